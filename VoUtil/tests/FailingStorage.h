@@ -1,0 +1,78 @@
+// An IStorage that passes every call to a real storage and fails, when told, its commit or
+// the creation of one stream: a full disk or a storage error at the moment of saving.
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+#include <string>
+#include "ComPtr.h"
+
+class FailingStorage : public IStorage {
+public:
+    explicit FailingStorage(IStorage* inner) : inner_(inner) {}
+    virtual ~FailingStorage() = default;
+
+    HRESULT failCommit = S_OK;        // answered by Commit instead of committing
+    std::wstring failCreateName;      // CreateStream of this name answers failCreate
+    HRESULT failCreate = STG_E_MEDIUMFULL;
+    int commits = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IStorage)) {
+            *out = static_cast<IStorage*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG n = InterlockedDecrement(&refs_);
+        if (!n) delete this;
+        return static_cast<ULONG>(n);
+    }
+    HRESULT STDMETHODCALLTYPE CreateStream(LPCOLESTR name, DWORD mode, DWORD r1, DWORD r2, IStream** out) override {
+        if (!failCreateName.empty() && failCreateName == name) return failCreate;
+        return inner_->CreateStream(name, mode, r1, r2, out);
+    }
+    HRESULT STDMETHODCALLTYPE OpenStream(LPCOLESTR name, void* r1, DWORD mode, DWORD r2, IStream** out) override {
+        return inner_->OpenStream(name, r1, mode, r2, out);
+    }
+    HRESULT STDMETHODCALLTYPE CreateStorage(LPCOLESTR name, DWORD mode, DWORD r1, DWORD r2, IStorage** out) override {
+        return inner_->CreateStorage(name, mode, r1, r2, out);
+    }
+    HRESULT STDMETHODCALLTYPE OpenStorage(LPCOLESTR name, IStorage* prio, DWORD mode, SNB exclude, DWORD r,
+                                          IStorage** out) override {
+        return inner_->OpenStorage(name, prio, mode, exclude, r, out);
+    }
+    HRESULT STDMETHODCALLTYPE CopyTo(DWORD n, const IID* ex, SNB snb, IStorage* dest) override {
+        return inner_->CopyTo(n, ex, snb, dest);
+    }
+    HRESULT STDMETHODCALLTYPE MoveElementTo(LPCOLESTR name, IStorage* dest, LPCOLESTR newName, DWORD flags) override {
+        return inner_->MoveElementTo(name, dest, newName, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override {
+        if (FAILED(failCommit)) return failCommit;
+        ++commits;
+        return inner_->Commit(flags);
+    }
+    HRESULT STDMETHODCALLTYPE Revert() override { return inner_->Revert(); }
+    HRESULT STDMETHODCALLTYPE EnumElements(DWORD r1, void* r2, DWORD r3, IEnumSTATSTG** out) override {
+        return inner_->EnumElements(r1, r2, r3, out);
+    }
+    HRESULT STDMETHODCALLTYPE DestroyElement(LPCOLESTR name) override { return inner_->DestroyElement(name); }
+    HRESULT STDMETHODCALLTYPE RenameElement(LPCOLESTR from, LPCOLESTR to) override {
+        return inner_->RenameElement(from, to);
+    }
+    HRESULT STDMETHODCALLTYPE SetElementTimes(LPCOLESTR name, const FILETIME* c, const FILETIME* a,
+                                              const FILETIME* m) override {
+        return inner_->SetElementTimes(name, c, a, m);
+    }
+    HRESULT STDMETHODCALLTYPE SetClass(REFCLSID id) override { return inner_->SetClass(id); }
+    HRESULT STDMETHODCALLTYPE SetStateBits(DWORD bits, DWORD mask) override { return inner_->SetStateBits(bits, mask); }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* st, DWORD flags) override { return inner_->Stat(st, flags); }
+
+private:
+    ComPtr<IStorage> inner_;
+    volatile LONG refs_ = 1;
+};
