@@ -1,0 +1,533 @@
+// The main window over a stand-in host, the build's KJV sample bible and WEB reference
+// library in scratch folders, and a scratch registry: its start position, its commands,
+// the accelerators of the real resource, the spinners, the status help, the tool tips, the
+// look-up request in-process, the caps of the numbered menus and the saved settings.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "BibleFixture.h"
+#include "DataDirectories.h"
+#include "FakeBibleWindow.h"
+#include "FrameIds.h"
+#include "FrameStart.h"
+#include "MainFrame.h"
+#include "MessageText.h"
+#include "OpenRequest.h"
+#include "ScratchRegistry.h"
+#include "TestFiles.h"
+#include "WindowCapture.h"
+
+using namespace frame_id;
+
+namespace {
+
+std::string Folder(const char* which) {
+    char dir[kDirectoryCapacity];
+    return std::string(which[0] == 'B' ? GetBiblesDirectory(dir) : GetRefLibsDirectory(dir));
+}
+
+void Pump() {
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;  // the frame's close posts it
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+std::string StatusText(HWND status) {
+    char text[kTextCapacity] = "";
+    SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The command an accelerator made of a recording window.
+UINT g_accelerated = 0;
+LRESULT CALLBACK RecordAccelerator(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == 1) g_accelerated = LOWORD(wParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+MSG KeyMessage(HWND hwnd, UINT message, WPARAM key) {
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = key;
+    return msg;
+}
+
+std::string ResString(UINT id) {
+    char text[kTextCapacity];
+    return LoadResString(text, id);
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char program[kDirectoryCapacity];
+        GetProgramDirectory(program);
+        WriteWholeFile(std::string(program) + "Versilo.ini",
+                       "[Directories]\r\nBibles=.\\scratch\\Bibles\r\nRefLibs=.\\scratch\\RefLibs\r\n");
+        CreateDirectoryA((std::string(program) + "scratch").c_str(), nullptr);
+        CreateDirectoryA(Folder("B").c_str(), nullptr);
+        CreateDirectoryA(Folder("R").c_str(), nullptr);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(registry.Ready());
+        EmptyFolder(Folder("B"));
+        EmptyFolder(Folder("R"));
+        ASSERT_TRUE(CopyFileA(WinePath(VERSILO_KJV_BIBLE).c_str(), (Folder("B") + "KJV.vrsb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(WinePath(VERSILO_WEB_REFLIB).c_str(), (Folder("R") + "WEB.brf").c_str(), FALSE));
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        Pump();
+        frame.reset();
+    }
+
+    // The frame created as the program creates it, over the fake host.
+    HWND Open(const char* commandLine = "") {
+        frame = std::make_unique<VoMainWnd>(&host);
+        const RECT place = {20, 20, 1000, 700};
+        const HWND hwnd = frame->CreateMain(&place, commandLine);
+        if (!hwnd) return nullptr;
+        frame->UpdateSelectors(kBibleChanged | kBookChanged | kChapterChanged | kVerseChanged | kSelectionChanged);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+        Pump();
+        return hwnd;
+    }
+    LRESULT Command(UINT id, UINT code = 0, HWND control = nullptr) {
+        return SendMessageA(frame->Handle(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    }
+    HWND Item(UINT id) const { return GetDlgItem(frame->Handle(), static_cast<int>(id)); }
+    bool MenuEnabled(UINT id) const {
+        return !(GetMenuState(GetMenu(frame->Handle()), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    }
+
+    ScratchRegistry registry;
+    FakeBibleWindow host;
+    std::unique_ptr<VoMainWnd> frame;
+};
+
+TEST_F(MainFrameTest, CreatesItsControlsAndMenus) {
+    const HWND hwnd = Open();
+    ASSERT_TRUE(hwnd);
+    char cls[64] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    EXPECT_STREQ("Ordhus VoBible", cls);
+    EXPECT_EQ(kHostWindow, host.createdId);
+    EXPECT_FALSE(host.startGiven);  // nothing saved, no command line: the default bible
+    EXPECT_EQ(13, SendMessageA(frame->Toolbar(), TB_BUTTONCOUNT, 0, 0));
+    for (UINT id : {kTranslationCombo, kBookCombo, kChapterCombo, kBookSpin, kChapterSpin, kHitsCombo, kStatusBar})
+        EXPECT_TRUE(Item(id)) << id;
+    // One translation and one library, numbered; the library menu's "none" stays first.
+    const HMENU menu = GetMenu(hwnd);
+    char text[128] = "";
+    GetMenuStringA(menu, kFirstTranslation, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(0, std::string(text).rfind("&1: ", 0)) << text;
+    EXPECT_EQ(-1, static_cast<int>(GetMenuState(menu, kFirstTranslation + 1, MF_BYCOMMAND)));
+    EXPECT_EQ(1, SendMessageA(Item(kTranslationCombo), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(66, SendMessageA(Item(kBookCombo), CB_GETCOUNT, 0, 0));
+    GetMenuStringA(menu, kFirstLibrary, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(0, std::string(text).rfind("&1: ", 0)) << text;
+    // The docked panes are not there: their commands are grey, the host takes the width.
+    EXPECT_FALSE(MenuEnabled(kMultiPaneToggle));
+    EXPECT_FALSE(MenuEnabled(kLexiconPaneToggle));
+    EXPECT_FALSE(MenuEnabled(kLexiconTitles));
+    EXPECT_FALSE(SendMessageA(frame->Toolbar(), TB_ISBUTTONENABLED, kLexiconPaneToggle, 0));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, host.hostRect.right);
+    EXPECT_GT(host.hostRect.top, 0);
+    // The window cannot be made smaller than 400 x 300.
+    SetWindowPos(hwnd, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    EXPECT_GE(rc.right - rc.left, 400);
+    EXPECT_GE(rc.bottom - rc.top, 300);
+    SetWindowPos(hwnd, nullptr, 0, 0, 980, 680, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    CreateDirectoryA("..\\artifacts", nullptr);
+    Capture::Of(hwnd, true).SaveBmp("..\\artifacts\\main-frame-controls.bmp");
+}
+
+TEST_F(MainFrameTest, StartPosition) {
+    const DWORD saved[7] = {0, 1, 2, 0, 30, 0, 0};  // Genesis 2:3
+    struct Case {
+        const char* what;
+        const char* commandLine;
+        const char* lastBible;  // null: nothing saved
+        bool started;
+        int book, chapter, verse;
+    } cases[] = {
+        {"command line that parses", "KJV Joh 3:16", "KJV", true, 42, 2, 15},
+        {"command line with blanks and another case", "kjv   Joh 3:16", nullptr, true, 42, 2, 15},
+        {"command line that does not parse: saved place", "KJV Xyzzy", "KJV", true, 0, 1, 2},
+        {"only an id: saved place", "KJV", "KJV", true, 0, 1, 2},
+        {"saved place of a bible that is gone", "", "KV61", false, 0, 0, 0},
+        {"nothing at all", "", nullptr, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RegDeleteTreeA(registry.AppKey(), nullptr);
+        if (c.lastBible) {
+            registry.SetString("LastBible", c.lastBible);
+            static const char* const names[7] = {"LastBook", "LastChapter", "LastVerse", "LastTop",
+                                                 "LastFocus", "LastBeginSel", "LastEndSel"};
+            for (int i = 0; i < 7; ++i) registry.SetDword(names[i], saved[i]);
+        }
+        host = FakeBibleWindow();
+        ASSERT_TRUE(Open(c.commandLine)) << c.what;
+        EXPECT_EQ(c.started, host.startGiven) << c.what;
+        if (c.started) {
+            EXPECT_EQ(0, host.startPosition.bibleIndex) << c.what;
+            EXPECT_EQ(c.book, host.startPosition.book) << c.what;
+            EXPECT_EQ(c.chapter, host.startPosition.chapter) << c.what;
+            EXPECT_EQ(c.verse, host.startPosition.verse) << c.what;
+        }
+        frame->Destroy();
+        Pump();
+        frame.reset();
+    }
+}
+
+TEST_F(MainFrameTest, CommandTable) {
+    ASSERT_TRUE(Open("KJV Joh 3:16"));
+    struct Case {
+        const char* what;
+        UINT id;
+        std::string expected;  // the calls the host got, joined
+    } cases[] = {
+        {"close the chapter", kCloseLevel, "SetChapter(-1)"},
+        {"then the book", kCloseLevel, "SetBook(-1)"},
+        {"at the book list: nothing", kCloseLevel, ""},
+        {"the translation shown already", kFirstTranslation, ""},
+        {"a translation past the installed", kFirstTranslation + 5, ""},
+        {"back without history", kBack, ""},
+        {"the beep", kBeep, ""},
+        {"new pane goes to the host", kNewPane, "HandleCommand(2401)"},
+        {"go-to goes to the host", kGoTo, "HandleCommand(2006)"},
+        {"close pane goes to the host", kClosePane, "HandleCommand(32797)"},
+        {"an unknown command goes to the host", 4711, "HandleCommand(4711)"},
+        {"no library, none chosen: nothing to lay out", kNoLibrary, ""},
+        {"a library past the installed", kFirstLibrary + 3, ""},
+        {"the library", kFirstLibrary, "Relayout(0)"},
+        {"the placeholder reference is grey", kFirstReference, ""},
+        {"references shown in the text", kShowReferences, "UpdateFont(0)"},
+        {"and hidden", kShowReferences, "UpdateFont(0)"},
+    };
+    for (const Case& c : cases) {
+        host.calls.clear();
+        Command(c.id);
+        std::string calls;
+        for (const std::string& call : host.calls) calls += (calls.empty() ? "" : " ") + call;
+        EXPECT_EQ(c.expected, calls) << c.what;
+    }
+    EXPECT_TRUE(frame->CurrentRefLib());
+    // Back and forward when there is a step.
+    host.canBack = true;
+    Command(kBack);
+    EXPECT_EQ("Navigate(1)", host.LastCall());
+    // Marking the selected verses, then clearing them.
+    host.selectionKind = kSelectionVerses;
+    Command(kMarkSelection);
+    EXPECT_EQ("MarkSelection(1)", host.LastCall());
+    Command(kMarkSelection);
+    EXPECT_EQ("MarkSelection(0)", host.LastCall());
+    // Copy sends WM_COPY to the text window (an edit control here: its text goes to the clipboard).
+    SetWindowTextA(host.text, "kopi");
+    SendMessageA(host.text, EM_SETSEL, 0, -1);
+    Command(kCopy);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE data = GetClipboardData(CF_TEXT);
+    EXPECT_STREQ("kopi", data ? static_cast<const char*>(GlobalLock(data)) : "");
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    // The selectors: a book picked in the box goes to the host.
+    SendMessageA(Item(kBookCombo), CB_SETCURSEL, 1, 0);
+    Command(kBookCombo, CBN_SELENDOK, Item(kBookCombo));
+    EXPECT_EQ("SetBook(1)", host.LastCall());
+    // Exit closes the window and saves the place.
+    Command(kExit);
+    EXPECT_FALSE(IsWindow(frame->Handle()));
+    DWORD type = 0;
+    std::vector<BYTE> value;
+    ASSERT_TRUE(registry.GetRaw("LastBook", &type, &value));
+    EXPECT_EQ(1, *reinterpret_cast<const LONG*>(value.data()));
+    ASSERT_TRUE(registry.GetRaw("RefLib", &type, &value));
+    EXPECT_NE(0u, value.size());
+}
+
+TEST_F(MainFrameTest, ReferencesMenuFollowsTheVerse) {
+    ASSERT_TRUE(Open("KJV Joh 3:16"));
+    const HMENU menu = GetMenu(frame->Handle());
+    char text[128] = "";
+    // No library chosen: one grey placeholder, and its help.
+    GetMenuStringA(menu, kFirstReference, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(ResString(kIdsNoLibrary), text);
+    char help[kTextCapacity];
+    frame->GetCommandHelp(kFirstReference, help, sizeof help);
+    EXPECT_EQ(ResString(kIdsNoLibraryHelp), help);
+    // With the library, John 3:16 has references, each a command that goes to it.
+    Command(kFirstLibrary);
+    GetMenuStringA(menu, kFirstReference, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(ResString(kIdsNoReferences), text);  // John 3:16 has none in the sample library
+    frame->GetCommandHelp(kFirstReference, help, sizeof help);
+    EXPECT_EQ(ResString(kIdsNoLibraryHelp + 2), help);
+    // John 1:23 has one.
+    host.Show({0, 42, 0, 22});
+    ASSERT_TRUE(MenuEnabled(kFirstReference));
+    GetMenuStringA(menu, kFirstReference, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(0, std::string(text).rfind("&1: ", 0)) << text;
+    frame->GetCommandHelp(kFirstReference, help, sizeof help);
+    EXPECT_NE(std::string::npos, std::string(help).find(text + 4)) << help;
+    Command(kFirstReference);
+    EXPECT_EQ(0, host.LastCall().rfind("GoToVerse(", 0)) << host.LastCall();
+    // The book list shows no verse.
+    Command(kCloseLevel);
+    Command(kCloseLevel);
+    GetMenuStringA(menu, kFirstReference, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(ResString(kIdsNoVerse), text);
+}
+
+TEST_F(MainFrameTest, AcceleratorsOfTheResource) {
+    ASSERT_TRUE(Open("KJV Joh 3:16"));
+    const HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kAccelerators));
+    ASSERT_TRUE(table);
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM key;
+        std::vector<int> down;  // modifier keys held
+        UINT command;           // 0: not translated
+    } cases[] = {
+        {"Ctrl+N", WM_KEYDOWN, 'N', {VK_CONTROL}, kNewPane},
+        {"plus", WM_KEYDOWN, VK_OEM_PLUS, {}, kNewPane},
+        {"minus", WM_KEYDOWN, VK_OEM_MINUS, {}, kClosePane},
+        {"Ctrl+plus", WM_KEYDOWN, VK_OEM_PLUS, {VK_CONTROL}, kNextMarked},
+        {"Ctrl+minus", WM_KEYDOWN, VK_OEM_MINUS, {VK_CONTROL}, kPreviousMarked},
+        {"Ctrl+F4", WM_KEYDOWN, VK_F4, {VK_CONTROL}, kClosePane},
+        {"Alt+Left", WM_SYSKEYDOWN, VK_LEFT, {VK_MENU}, kBack},
+        {"Alt+Right", WM_SYSKEYDOWN, VK_RIGHT, {VK_MENU}, kForward},
+        {"Alt+Backspace", WM_SYSKEYDOWN, VK_BACK, {VK_MENU}, kCloseLevel},
+        {"F6", WM_KEYDOWN, VK_F6, {}, kNextPane},
+        {"Shift+F6", WM_KEYDOWN, VK_F6, {VK_SHIFT}, kPreviousPane},
+        {"Ctrl+Tab", WM_KEYDOWN, VK_TAB, {VK_CONTROL}, kNextPane},
+        {"Ctrl+Shift+Tab", WM_KEYDOWN, VK_TAB, {VK_CONTROL, VK_SHIFT}, kPreviousPane},
+        {"Tab", WM_KEYDOWN, VK_TAB, {}, kNextFocus},
+        {"Shift+Tab", WM_KEYDOWN, VK_TAB, {VK_SHIFT}, kPreviousFocus},
+        {"Ctrl+M", WM_KEYDOWN, 'M', {VK_CONTROL}, kMarkSelection},
+        {"Alt+2", WM_SYSKEYDOWN, '2', {VK_MENU}, kMultiPaneToggle},
+        {"Alt+3", WM_SYSKEYDOWN, '3', {VK_MENU}, kLexiconPaneToggle},
+        {"Ctrl+G", WM_CHAR, 7, {VK_CONTROL}, kGoTo},
+        {"Ctrl+F", WM_CHAR, 6, {VK_CONTROL}, kSearch},
+        {"Alt+/", WM_SYSCHAR, '/', {VK_MENU}, kAbout},
+        {"Ctrl+Shift+Alt+K", WM_SYSKEYDOWN, 'K', {VK_CONTROL, VK_SHIFT, VK_MENU}, kBeep},
+        {"a plain letter", WM_KEYDOWN, 'N', {}, 0},
+    };
+    // A window that records the commands the table makes.
+    const HWND target = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordAccelerator));
+    for (const Case& c : cases) {
+        BYTE keys[256] = {};
+        for (int k : c.down) keys[k] = 0x80;
+        SetKeyboardState(keys);
+        g_accelerated = 0;
+        MSG msg = KeyMessage(target, c.message, c.key);
+        if (c.message == WM_SYSKEYDOWN || c.message == WM_SYSCHAR) msg.lParam = 1 << 29;
+        const bool translated = TranslateAcceleratorA(target, table, &msg) != 0;
+        EXPECT_EQ(c.command != 0, translated) << c.what;
+        EXPECT_EQ(c.command, g_accelerated) << c.what;
+    }
+    // The plain '+' and '-' stay with an edit control that has the focus; Ctrl+plus does not.
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    VoFrameAccelerators filter(frame->Handle(), table);
+    MSG plus = KeyMessage(host.text, WM_KEYDOWN, VK_OEM_PLUS);
+    EXPECT_TRUE(IsPlainSignKeyForEdit(plus));
+    EXPECT_FALSE(filter.PreTranslateMessage(plus));
+    MSG minus = KeyMessage(host.text, WM_KEYDOWN, VK_OEM_MINUS);
+    EXPECT_FALSE(filter.PreTranslateMessage(minus));
+    MSG other = KeyMessage(frame->Toolbar(), WM_KEYDOWN, VK_OEM_MINUS);
+    EXPECT_FALSE(IsPlainSignKeyForEdit(other));
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(IsPlainSignKeyForEdit(plus));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DestroyWindow(target);
+}
+
+TEST_F(MainFrameTest, SpinnersWrapThroughTheHost) {
+    ASSERT_TRUE(Open("KJV Joh 3:16"));
+    host.Show({0, 65, -1, -1});
+    NMUPDOWN change = {};
+    change.hdr = {Item(kBookSpin), kBookSpin, static_cast<UINT>(UDN_DELTAPOS)};
+    change.iDelta = 1;
+    SendMessageA(frame->Handle(), WM_NOTIFY, kBookSpin, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ("SetBook(0)", host.LastCall());
+    EXPECT_EQ(0, change.iDelta);
+    change.iDelta = -1;
+    SendMessageA(frame->Handle(), WM_NOTIFY, kBookSpin, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ("SetBook(65)", host.LastCall());
+    // The spinner's own "up" is the next entry.
+    int low = -1, high = -1;
+    SendMessageA(Item(kBookSpin), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_LT(low, high);
+    host.Show({0, 42, 20, 0});  // John 21, the last chapter
+    change.hdr = {Item(kChapterSpin), kChapterSpin, static_cast<UINT>(UDN_DELTAPOS)};
+    change.iDelta = 1;
+    SendMessageA(frame->Handle(), WM_NOTIFY, kChapterSpin, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ("SetChapter(0)", host.LastCall());
+}
+
+TEST_F(MainFrameTest, StatusHelpOfTheHighlightedMenuItem) {
+    const HWND hwnd = Open("KJV Joh 3:16");
+    ASSERT_TRUE(hwnd);
+    const HMENU bar = GetMenu(hwnd);
+    const HMENU bible = GetSubMenu(bar, 0);
+    // Inside a popup the state is what the menu's tracking sets; HiliteMenuItem only
+    // reaches the bar.
+    auto hilite = [](HMENU menu, UINT position, bool on) {
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_STATE;
+        GetMenuItemInfoA(menu, position, TRUE, &item);
+        item.fState = on ? (item.fState | MFS_HILITE) : (item.fState & ~MFS_HILITE);
+        SetMenuItemInfoA(menu, position, TRUE, &item);
+    };
+    auto poll = [&] {
+        SendMessageA(hwnd, WM_TIMER, kMenuHelpTimer, 0);
+        return StatusText(frame->StatusBar());
+    };
+    SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    // "&Bibel" hovered without an item: the group's help.
+    hilite(bar, 0, true);
+    EXPECT_EQ(ResString(2000), poll());
+    // "&Oversettelse" hovered inside it.
+    hilite(bible, 0, true);
+    EXPECT_EQ(ResString(3000), poll());
+    // The translation itself: its dynamic help with the long name.
+    hilite(GetSubMenu(bible, 0), 0, true);
+    char expected[kTextCapacity];
+    frame->GetCommandHelp(kFirstTranslation, expected, sizeof expected);
+    EXPECT_EQ(std::string(expected), poll());
+    EXPECT_NE(std::string::npos, std::string(expected).find("King James")) << expected;
+    hilite(GetSubMenu(bible, 0), 0, false);
+    hilite(bible, 0, false);
+    // "&Lukk" at the verse level.
+    hilite(bible, 3, true);
+    EXPECT_EQ(ResString(kIdsCloseChapter), poll());
+    hilite(bible, 3, false);
+    // Back without a step, and with one.
+    hilite(bible, 5, true);
+    EXPECT_EQ(ResString(kIdsBackNone), poll());
+    host.canBack = true;
+    char back[kTextCapacity];
+    FormatResString(back, kIdsBackTo, "Joh 3");
+    EXPECT_EQ(std::string(back), poll());
+    hilite(bible, 5, false);
+    hilite(bar, 0, false);
+    EXPECT_EQ("", poll());
+    SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_EQ("", StatusText(frame->StatusBar()));
+}
+
+TEST_F(MainFrameTest, ToolTipsShow) {
+    const HWND hwnd = Open("KJV Joh 3:16");
+    ASSERT_TRUE(hwnd);
+    SetForegroundWindow(hwnd);
+    RECT button;
+    SendMessageA(frame->Toolbar(), TB_GETRECT, kSearch, reinterpret_cast<LPARAM>(&button));
+    POINT at = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ClientToScreen(frame->Toolbar(), &at);
+    const HWND tips = reinterpret_cast<HWND>(SendMessageA(frame->Toolbar(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_TRUE(tips);
+    std::string shown;
+    bool everVisible = false;
+    // The pointer rests on the button: the tool tip appears after its delay.
+    SetCursorPos(at.x, at.y);
+    POINT inside = at;
+    ScreenToClient(frame->Toolbar(), &inside);
+    for (int i = 0; i < 150 && shown.empty(); ++i) {
+        if (i % 50 == 0) PostMessageA(frame->Toolbar(), WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+        Pump();
+        if (IsWindowVisible(tips)) {
+            everVisible = true;
+            char text[256] = "";
+            GetWindowTextA(tips, text, sizeof text);
+            shown = text;
+        }
+    }
+    EXPECT_EQ(ResString(kSearch), shown) << "visible " << everVisible << " under " << (WindowFromPoint(at) == frame->Toolbar());
+}
+
+TEST_F(MainFrameTest, LookUpRequestsInProcess) {
+    ASSERT_TRUE(Open());
+    struct Case {
+        const char* what;
+        const void* data;
+        DWORD size;
+        ULONG_PTR code;
+        bool moves;
+    } cases[] = {
+        {"a request", "KJV Joh 3:16", 13, kOpenReferenceDataCode, true},
+        {"another data code", "KJV Sal 23", 11, 7, true},
+        {"an id in other letters", "kJv 1 Mos 1:1", 14, kOpenReferenceDataCode, true},
+        {"no reference", "KJV", 4, kOpenReferenceDataCode, false},
+        {"an unknown bible", "KV61 Joh 3:16", 14, kOpenReferenceDataCode, false},
+        {"not a reference", "KJV Xyzzy 3", 12, kOpenReferenceDataCode, false},
+        {"null data", nullptr, 20, kOpenReferenceDataCode, false},
+        {"no data", "KJV Joh 3:16", 0, kOpenReferenceDataCode, false},
+        {"no terminator: the size bounds it", "KJV Joh 3:16XXXX", 12, kOpenReferenceDataCode, true},
+    };
+    for (const Case& c : cases) {
+        host.calls.clear();
+        COPYDATASTRUCT data = {c.code, c.size, const_cast<void*>(c.data)};
+        EXPECT_EQ(TRUE, SendMessageA(frame->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data))) << c.what;
+        EXPECT_EQ(c.moves, host.LastCall().rfind("GoToPosition", 0) == 0) << c.what;
+    }
+    EXPECT_EQ(TRUE, SendMessageA(frame->Handle(), WM_COPYDATA, 0, 0));
+    // 300 characters: read up to 255.
+    std::string longText = "KJV Joh 3:16" + std::string(288, ' ');
+    COPYDATASTRUCT data = {kOpenReferenceDataCode, static_cast<DWORD>(longText.size()), longText.data()};
+    host.calls.clear();
+    SendMessageA(frame->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ("GoToPosition(15)", host.LastCall());
+    // An id of 40 characters is cut to 31 before ".vrsb".
+    VoBiblePosition p;
+    EXPECT_FALSE(frame->ParseOpenRequest((std::string("KJV") + std::string(37, 'y') + " Joh 3:16").c_str(), &p));
+}
+
+TEST_F(MainFrameTest, NumberedMenusKeepToTheirRanges) {
+    // 100 translations: the menu lists 90, the box all of them with their storage indices.
+    EmptyFolder(Folder("B"));
+    for (int i = 0; i < 100; ++i) {
+        BibleWriter w = SmallBible();
+        char name[16];
+        wsprintfA(name, "T%03d", i);
+        w.SetNames(std::string("Bibel ") + name, name);
+        std::string error;
+        ASSERT_TRUE(w.WriteFile(BibleFormat::kNew, Folder("B") + name + ".vrsb", &error)) << error;
+    }
+    ASSERT_TRUE(Open());
+    const HMENU popup = GetSubMenu(GetSubMenu(GetMenu(frame->Handle()), 0), 0);
+    EXPECT_EQ(kMaxTranslationItems, GetMenuItemCount(popup));
+    EXPECT_EQ(kLastTranslation, GetMenuItemID(popup, kMaxTranslationItems - 1));
+    const HWND box = Item(kTranslationCombo);
+    ASSERT_EQ(100, SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(frame->GetBibleList()->GetOrderAt(i), SendMessageA(box, CB_GETITEMDATA, i, 0));
+    // The 95th is chosen in the box: that bible, not the library range.
+    SendMessageA(box, CB_SETCURSEL, 94, 0);
+    SendMessageA(frame->Handle(), WM_COMMAND, MAKEWPARAM(kTranslationCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ("SetBible(" + std::to_string(frame->GetBibleList()->GetOrderAt(94)) + ")", host.LastCall());
+    EXPECT_EQ(nullptr, frame->CurrentRefLib());
+}
+
+}  // namespace
