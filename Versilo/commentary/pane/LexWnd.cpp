@@ -58,13 +58,12 @@ VoLexWnd::~VoLexWnd() = default;
 void VoLexWnd::BuildImageLists() {
     // Image 2k is icon 4030 + k (enabled), image 2k + 1 icon 4039 + k (disabled).
     buttonImages_.Reset(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2 * kIconPairs, 0));
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    for (int k = 0; k < kIconPairs && buttonImages_; ++k) {
-        for (UINT id : {kFirstButtonIcon + k, kFirstButtonIcon + kIconPairs + k}) {
-            IconHandle icon(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0)));
-            AddIconImage(buttonImages_.Get(), icon.Get());
-        }
+    UINT ids[2 * kIconPairs];
+    for (int k = 0; k < kIconPairs; ++k) {
+        ids[2 * k] = kFirstButtonIcon + k;
+        ids[2 * k + 1] = kFirstButtonIcon + kIconPairs + k;
     }
+    if (buttonImages_) AddIconResources(buttonImages_.Get(), GetModuleHandleA(nullptr), ids, 2 * kIconPairs);
     titleImages_.Reset(LoadStrip(kTitleImagesBitmap, 20, ILC_COLOR24));
     chooserImages_.Reset(LoadStrip(kChooserImagesBitmap, 16, ILC_COLOR24));
 }
