@@ -5,6 +5,18 @@
 #include <exception>
 #include "Handles.h"
 
+ItemMeasurer::Measuring::Measuring(ItemMeasurer& measurer) {
+    if (!measurer.dc_) measurer.dc_.Reset(::CreateCompatibleDC(nullptr));
+    dc_ = measurer.dc_.Get();
+    if (!dc_) return;
+    saved_ = ::SaveDC(dc_);
+    if (measurer.font_) ::SelectObject(dc_, measurer.font_);
+}
+
+ItemMeasurer::Measuring::~Measuring() {
+    if (dc_ && saved_) ::RestoreDC(dc_, saved_);
+}
+
 bool ItemMeasurer::Reset(int count, int unitsPerItem) {
     count_ = std::max(count, 0);
     unitsPerItem_ = unitsPerItem;
@@ -28,9 +40,9 @@ bool ItemMeasurer::Reset(int count, int unitsPerItem) {
 
 int ItemMeasurer::MeasureAll(int width) {
     if (unitsPerItem_ != 0) return 0;
-    MeasureDc dc(font_);
     long long total = 0;
     for (int i = 0; i < count_; ++i) {
+        Measuring dc(*this);
         int units = 0, height = 0;
         server_->MeasureItem(dc.Get(), i, width, &units, &height);
         units = std::min(std::max(units, 0), 0xFFFF);
@@ -47,7 +59,7 @@ int ItemMeasurer::ItemHeight(int item, int width) {
     int height = 0;
     if (cache_.Lookup(item, &height)) return height;
     int units = 0;
-    MeasureDc dc(font_);
+    Measuring dc(*this);
     server_->MeasureItem(dc.Get(), item, width, &units, &height);
     height = std::max(height, 0);
     cache_.Store(item, height);
@@ -64,7 +76,7 @@ void ItemMeasurer::MeasurePageItem(int item, int width, int* units, int* height)
         *height = static_cast<int>(entry >> 16);
         return;
     }
-    MeasureDc dc(font_);
+    Measuring dc(*this);
     server_->MeasureItem(dc.Get(), item, width, units, height);
     *height = std::max(*height, 0);
     *units = std::max(*units, 0);
@@ -72,6 +84,6 @@ void ItemMeasurer::MeasurePageItem(int item, int width, int* units, int* height)
 
 void ItemMeasurer::UnitOffsets(int item, int width, int unitCount, int* offsets) {
     if (item < 0 || item >= count_ || unitCount <= 0) return;
-    MeasureDc dc(font_);
+    Measuring dc(*this);
     server_->GetUnitOffsets(dc.Get(), item, width, unitCount, offsets);
 }

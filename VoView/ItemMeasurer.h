@@ -1,7 +1,8 @@
 // ItemMeasurer: where the text window gets item heights from its item server. It owns the
 // ring cache of heights and, when the server reports 0 scroll units per item, the per-item
 // array (units in the low 16 bits, height in the high 16 bits) filled at relayout. Each
-// measurement runs in a memory DC compatible with the screen, with the window's font.
+// measurement runs in the measurer's memory DC compatible with the screen, with the
+// window's font.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,23 @@ public:
     HFONT Font() const { return font_; }
 
 private:
+    // One measurement in the measurer's own DC, made at the first measurement and kept:
+    // making a DC for every item costs Wine some hundredths of a millisecond each, which a
+    // relayout multiplies by the items it measures. The DC's state is saved before and
+    // restored after, so that every measurement starts, as in a fresh DC, from the same
+    // state with the window's font selected, whatever the server changed.
+    class Measuring {
+    public:
+        explicit Measuring(ItemMeasurer& measurer);
+        ~Measuring();
+        Measuring(const Measuring&) = delete;
+        Measuring& operator=(const Measuring&) = delete;
+        HDC Get() const { return dc_; }
+
+    private:
+        HDC dc_;
+        int saved_ = 0;
+    };
 
     IVoItemServer* server_;
     HFONT font_ = nullptr;
@@ -59,4 +77,5 @@ private:
     int unitsPerItem_ = 1;
     HeightCache cache_;
     std::vector<uint32_t> perItem_;
+    MemoryDc dc_;
 };

@@ -50,6 +50,7 @@ public:
     int defaultHeight = 20;
     std::vector<int> measuredUnits;  // per item, reported by MeasureItem (empty = 1)
     TestDropTarget* dropTarget = nullptr;  // answered to QueryInterface when set
+    std::function<void(HDC, int)> onMeasure;  // called with MeasureItem's DC and item when set
 
     // What the window asked.
     std::vector<int> measureCount;  // per item
@@ -92,8 +93,9 @@ public:
     int STDMETHODCALLTYPE GetItemCount() override { Log("GetItemCount"); return count; }
     int STDMETHODCALLTYPE GetScrollUnitsPerItem() override { Log("GetScrollUnitsPerItem"); return unitsPerItem; }
     int STDMETHODCALLTYPE GetFixedItemHeight() override { Log("GetFixedItemHeight"); return fixedHeight; }
-    void STDMETHODCALLTYPE MeasureItem(HDC, int item, int, int* units, int* height) override {
+    void STDMETHODCALLTYPE MeasureItem(HDC dc, int item, int, int* units, int* height) override {
         Log("MeasureItem", item);
+        if (onMeasure) onMeasure(dc, item);
         ++measureCalls;
         if (item >= 0 && item < static_cast<int>(measureCount.size())) ++measureCount[static_cast<size_t>(item)];
         *units = item < static_cast<int>(measuredUnits.size()) ? measuredUnits[static_cast<size_t>(item)] : 1;

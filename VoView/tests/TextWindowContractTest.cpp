@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <climits>
+#include "Handles.h"
 #include "RectCompare.h"
 #include "TestFiles.h"
 #include "TextWindowHost.h"
@@ -357,6 +358,47 @@ TEST_F(TextWindowTest, SizeEmptiesTheCacheAndSetFontRelayouts) {
     EXPECT_EQ(first + 2, server_.measureCount[0]);  // measured again once after the new font
     Send(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+}
+
+// Every measurement gets a memory DC in the same state, with the window's font selected,
+// whatever the measurement before it left selected or set; by every road that measures
+// (relayout with cached and uncached heights, the page walk, a list measured in full).
+TEST_F(TextWindowTest, EachMeasurementStartsFromTheSameStateWithTheWindowsFont) {
+    FontHandle font(CreateFontA(-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+    FontHandle stray(CreateFontA(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New"));
+    for (int unitsPerItem : {1, 0}) {
+        server_.SetCount(200);
+        server_.unitsPerItem = unitsPerItem;
+        HWND hwnd = Create();
+        ASSERT_NE(nullptr, hwnd);
+        Send(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+        int measured = 0;
+        server_.onMeasure = [&](HDC dc, int item) {
+            ++measured;
+            EXPECT_EQ(OBJ_MEMDC, static_cast<int>(GetObjectType(dc))) << item;
+            EXPECT_EQ(static_cast<HGDIOBJ>(font.Get()), GetCurrentObject(dc, OBJ_FONT)) << item;
+            EXPECT_EQ(MM_TEXT, GetMapMode(dc)) << item;
+            EXPECT_EQ(RGB(0, 0, 0), GetTextColor(dc)) << item;
+            EXPECT_EQ(static_cast<UINT>(TA_TOP | TA_LEFT | TA_NOUPDATECP), GetTextAlign(dc)) << item;
+            // What a careless server leaves behind.
+            SelectObject(dc, stray.Get());
+            SetMapMode(dc, MM_LOMETRIC);
+            SetTextColor(dc, RGB(200, 0, 0));
+            SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
+        };
+        SetWindowPos(hwnd, nullptr, 0, 0, 280, 220, SWP_NOMOVE | SWP_NOZORDER);
+        Paint(hwnd);
+        Send(hwnd, WM_KEYDOWN, VK_NEXT);
+        Send(hwnd, WM_KEYDOWN, VK_END);
+        Paint(hwnd);
+        SetWindowPos(hwnd, nullptr, 0, 0, 250, 180, SWP_NOMOVE | SWP_NOZORDER);
+        Paint(hwnd);
+        EXPECT_GT(measured, 20) << unitsPerItem;
+        server_.onMeasure = nullptr;
+        DestroyWindow(hwnd);
+    }
+    // The stray font was never left selected in a DC the window keeps: it can be deleted.
+    EXPECT_TRUE(DeleteObject(stray.Release()));
 }
 
 TEST_F(TextWindowTest, ZeroUnitsPerItemMeasuresEveryItemOnceAtRelayout) {
