@@ -71,7 +71,8 @@ int RyVirtualCombo::OnCreate(const ry::CreateStruct&) {
                                hwnd_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(RyComboEdit::kControlId)),
                                GetModuleHandleA(nullptr), nullptr);
     if (!edit || !edit_.Attach(edit)) return -1;
-    if (!list_.CreateList()) return -1;
+    // The list's window is made at the first drop-down: a desktop child costs Wine a window
+    // of the display of its own, and most combos never drop down before the first paint.
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     edit_.Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     list_.SetFont(font);
@@ -273,6 +274,7 @@ void RyVirtualCombo::SearchEditText() {
 
 void RyVirtualCombo::OpenList(bool withCapture) {
     if (IsDroppedDown() || list_.Count() == 0) return;
+    if (!list_.IsWindow() && !list_.CreateList()) return;
     RECT rc;
     GetWindowRect(hwnd_, &rc);
     SetWindowPos(list_.Handle(), HWND_TOPMOST, rc.left, rc.bottom, rc.right - rc.left, list_.WindowHeightFor(),

@@ -50,7 +50,7 @@ HWND RyVirtualComboList::CreateList() {
 }
 
 int RyVirtualComboList::OnCreate(const ry::CreateStruct&) {
-    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (!font_) font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     UpdateMetrics();
     return 0;
 }
@@ -85,15 +85,19 @@ LRESULT RyVirtualComboList::OnSetFontMessage(WPARAM wParam, LPARAM) {
 }
 
 // The row height: the image height plus 2 (2 without images), or the text height when larger.
+// Until the list's window is made (at the first drop-down) the font is measured in a memory DC
+// compatible with the screen, where the window will show it.
 void RyVirtualComboList::UpdateMetrics() {
     int height = 2;
     int cx = 0, cy = 0;
     if (images_ && ImageList_GetIconSize(images_, &cx, &cy)) height = cy + 2;
-    if (IsWindow()) {
-        WindowDc dc(hwnd_);
-        SelectedObject font(dc.Get(), font_);
+    if (font_) {
+        WindowDc window(IsWindow() ? hwnd_ : nullptr);
+        MemoryDc screen(window.Get() ? nullptr : ::CreateCompatibleDC(nullptr));
+        const HDC dc = window.Get() ? window.Get() : screen.Get();
+        SelectedObject font(dc, font_);
         TEXTMETRICA tm = {};
-        if (GetTextMetricsA(dc.Get(), &tm)) height = std::max(height, static_cast<int>(tm.tmHeight));
+        if (dc && GetTextMetricsA(dc, &tm)) height = std::max(height, static_cast<int>(tm.tmHeight));
     }
     itemHeight_ = std::max(height, 1);
     Relayout();

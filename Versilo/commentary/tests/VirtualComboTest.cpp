@@ -3,6 +3,7 @@
 // Enter and Escape, the mouse loop's auto-scroll on an injected clock, presses outside the
 // list, the text drop, the list's end with the combo, and a screenshot of it dropped down.
 #include <gtest/gtest.h>
+#include "Handles.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -366,12 +367,44 @@ TEST_F(VirtualComboTest, ATextDropOfFewerThanFortyCharactersIsTaken) {
     Char(VK_ESCAPE);
 }
 
+// The list's window is made at the first drop-down, as a child of the desktop, and goes
+// when the combo goes.
 TEST_F(VirtualComboTest, TheListGoesWithTheCombo) {
+    EXPECT_FALSE(combo_.List().IsWindow());
+    Key(VK_F4);
+    ASSERT_TRUE(combo_.IsDroppedDown());
+    Key(VK_F4);
     const HWND list = combo_.List().Handle();
     ASSERT_TRUE(IsWindow(list));
+    EXPECT_FALSE(IsWindowVisible(list));
     EXPECT_EQ(GetDesktopWindow(), GetAncestor(list, GA_PARENT));
     DestroyWindow(combo_.Handle());
     EXPECT_FALSE(IsWindow(list));
+}
+
+// A font given before the list's window exists sizes its rows as one given after: the rows
+// are the font's height and the dropped list shows whole rows of it.
+TEST_F(VirtualComboTest, AFontGivenBeforeTheFirstDropDownSizesTheRows) {
+    ASSERT_FALSE(combo_.List().IsWindow());
+    FontHandle font(CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+    combo_.Send(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font.Get());
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(screen, &tm);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(static_cast<int>(tm.tmHeight), combo_.List().ItemHeight());
+    Key(VK_F4);
+    ASSERT_TRUE(combo_.IsDroppedDown());
+    EXPECT_EQ(static_cast<int>(tm.tmHeight), combo_.List().ItemHeight());
+    EXPECT_EQ(reinterpret_cast<LRESULT>(font.Get()), combo_.List().Send(WM_GETFONT));
+    RECT rc = {};
+    GetClientRect(combo_.List().Handle(), &rc);
+    EXPECT_EQ(0, rc.bottom % combo_.List().ItemHeight()) << rc.bottom;
+    EXPECT_GT(rc.bottom / combo_.List().ItemHeight(), 1);
+    Key(VK_F4);
+    combo_.Send(WM_SETFONT, 0, FALSE);  // the font goes before the test's holder deletes it
 }
 
 TEST_F(VirtualComboTest, ScreenshotDroppedDown) {
