@@ -77,16 +77,20 @@ inline HWND FindTextWindow(HWND main) {
     return search.found;
 }
 
-// True when the window shows text: enough dark pixels on its light background.
+// True when the window shows text: enough dark pixels on a light background that covers
+// at least half of it. A window not yet painted shows no background of its own (under Wine
+// its pixels are black), so dark pixels alone would count it as text.
 inline bool ShowsText(HWND window) {
     if (!window) return false;
-    const Capture c = Capture::Of(window);
-    int dark = 0;
+    const Capture c = Capture::AsShown(window);
+    size_t dark = 0, light = 0;
     for (size_t i = 0; i < c.pixels.size(); ++i) {
         const DWORD p = c.pixels[i];
-        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100) ++dark;
+        const DWORD sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        if (sum < 3 * 100) ++dark;
+        else if (sum > 3 * 200) ++light;
     }
-    return dark > 500;
+    return dark > 500 && light * 2 >= c.pixels.size();
 }
 
 // Waits (pumping nothing of its own) until the program's main window shows verses; false

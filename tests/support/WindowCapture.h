@@ -20,7 +20,6 @@ public:
 
     // The client area, or with wholeWindow the window with its scroll bar.
     static Capture Of(HWND hwnd, bool wholeWindow = false) {
-        Capture c;
         RECT rc;
         if (wholeWindow) {
             GetWindowRect(hwnd, &rc);
@@ -28,27 +27,24 @@ public:
         } else {
             GetClientRect(hwnd, &rc);
         }
-        c.width = rc.right;
-        c.height = rc.bottom;
-        c.pixels.assign(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), 0);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = c.width;
-        bi.bmiHeader.biHeight = -c.height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
         HDC windowDc = wholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd);
-        HBITMAP dib = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(windowDc);
-        HGDIOBJ old = SelectObject(memory, dib);
-        BitBlt(memory, 0, 0, c.width, c.height, windowDc, 0, 0, SRCCOPY);
-        GdiFlush();
-        memcpy(c.pixels.data(), bits, c.pixels.size() * sizeof(DWORD));
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        DeleteObject(dib);
+        Capture c = Copy(windowDc, 0, 0, rc.right, rc.bottom);
         ReleaseDC(hwnd, windowDc);
+        return c;
+    }
+
+    // The client area as its top-level window shows it. Under Wine a child window of
+    // another process gives no pixels through its own DC (they read black), its top-level
+    // window does.
+    static Capture AsShown(HWND hwnd) {
+        const HWND top = GetAncestor(hwnd, GA_ROOT);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT origin = {0, 0};
+        MapWindowPoints(hwnd, top, &origin, 1);
+        HDC topDc = GetDC(top);
+        Capture c = Copy(topDc, origin.x, origin.y, rc.right, rc.bottom);
+        ReleaseDC(top, topDc);
         return c;
     }
 
@@ -96,5 +92,32 @@ public:
         const BOOL ok = WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr);
         CloseHandle(f);
         return ok && put == data.size();
+    }
+
+private:
+    // The pixels of width x height at (x, y) of dc.
+    static Capture Copy(HDC dc, int x, int y, int width, int height) {
+        Capture c;
+        c.width = width > 0 ? width : 0;
+        c.height = height > 0 ? height : 0;
+        c.pixels.assign(static_cast<size_t>(c.width) * static_cast<size_t>(c.height), 0);
+        if (c.pixels.empty()) return c;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = c.width;
+        bi.bmiHeader.biHeight = -c.height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, c.width, c.height, dc, x, y, SRCCOPY);
+        GdiFlush();
+        memcpy(c.pixels.data(), bits, c.pixels.size() * sizeof(DWORD));
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(dib);
+        return c;
     }
 };

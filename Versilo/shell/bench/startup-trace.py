@@ -3,10 +3,11 @@
 
 Reads a trace made with WINEDEBUG=+timestamp,+pid,+loaddll,+file,+debugstr of a
 StartupBench run (which says "StartupBench: painted" through OutputDebugString when the
-chapter shows) and prints, as milliseconds after Versilo.exe was loaded, every library
-loaded, every file opened that is not a library, the program's own marks of its steps
-("Versilo start: ..."), and the paint, with the gap before each; then the time of each
-kind of work between the marks.
+chapter's verses show) and prints, as milliseconds after Versilo.exe was loaded, every
+library loaded, every file opened that is not a library, the program's own marks of its
+steps ("Versilo start: ..."), and the paint, with the gap before each; then the time of each
+step between the marks, up to the verses painted and on to the main window painted whole
+(the program's mark "main window shown", after its first UpdateWindow).
 
 Usage: startup-trace.py TRACE
 """
@@ -16,6 +17,7 @@ import sys
 LINE = re.compile(r'^(\d+\.\d+):([0-9a-f]+):([0-9a-f]+):(\w+):(\w+):(\S+) (.*)$')
 LOADED = re.compile(r'Loaded L"([^"]*)" at \S+: (\w+)')
 OPENED = re.compile(r'name=L"([^"]*)"')
+COMPLETE = 'main window shown'
 
 
 def events(path):
@@ -38,7 +40,7 @@ def events(path):
             elif channel == 'debugstr' and 'Versilo start: ' in rest:
                 yield when, pid, 'step', rest.split('Versilo start: ', 1)[1].split('\\n')[0]
             elif channel == 'debugstr' and 'StartupBench: painted' in rest:
-                yield when, pid, 'painted', 'the chapter painted (seen by StartupBench)'
+                yield when, pid, 'painted', 'the verses painted (seen by StartupBench)'
 
 
 def interesting_file(name):
@@ -60,10 +62,13 @@ def main():
         sys.exit('startup-trace: no "Versilo.exe" loaded in the trace')
     t0, versilo = start
     painted = next((t for t, pid, kind, _ in all_events if kind == 'painted' and t >= t0), None)
+    complete = next((t for t, pid, kind, text in all_events
+                     if kind == 'step' and pid == versilo and text == COMPLETE and t >= t0), None)
+    end = max(t for t in (painted, complete) if t is not None) if painted or complete else None
     shown = []
     seen_files = set()
     for t, pid, kind, text in all_events:
-        if t < t0 or (painted is not None and t > painted):
+        if t < t0 or (end is not None and t > end):
             continue
         if kind == 'painted':
             shown.append((t, 'paint', text))
@@ -84,7 +89,9 @@ def main():
     if painted is None:
         print('  (no paint seen in the trace)')
         return
-    print(f'  loaded to painted: {(painted - t0) * 1000:.0f} ms')
+    print(f'  loaded to verses painted: {(painted - t0) * 1000:.0f} ms')
+    if complete is not None:
+        print(f'  loaded to window painted whole: {(complete - t0) * 1000:.0f} ms')
     print('Steps (ms, up to each mark from the one before):')
     before = t0
     for t, kind, text in shown:
