@@ -43,7 +43,7 @@ bool VoViewerPrompts::ChooseListFile(HWND owner, char* path, int size) {
     OPENFILENAMEA ofn;
     InitFileDialog(&ofn, owner, filter, path, static_cast<DWORD>(size), title, "vrsm");
     ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    return GetOpenFileNameA(&ofn) != FALSE;
+    return ShowOpenFileDialog(&ofn) != FALSE;
 }
 
 UINT VoViewerPrompts::TrackMenu(HMENU menu, HWND owner, POINT screen) {

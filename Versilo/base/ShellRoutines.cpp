@@ -2,6 +2,7 @@
 #include "ShellRoutines.h"
 #include "DataDirectories.h"
 #include "Handles.h"
+#include "SystemLibrary.h"
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -110,4 +111,11 @@ char* FormatMenuNumber(char* buffer, int number, bool tenth) {
     if (tenth && number == 9) lstrcpyA(buffer, "10: ");
     else wsprintfA(buffer, number < 9 ? "&%i: " : "%i: ", number);
     return buffer;
+}
+
+bool OpenWithRegisteredProgram(HWND owner, const char* path) {
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    const auto execute = BindSystemFunction<ShellExecuteFunction>("shell32.dll", "ShellExecuteA");
+    // ShellExecuteA answers a value above 32 when it started the program.
+    return execute && reinterpret_cast<INT_PTR>(execute(owner, "open", path, nullptr, nullptr, SW_SHOW)) > 32;
 }

@@ -45,5 +45,10 @@ int CopyWholeCharacters(char* buffer, int size, const char* text, size_t length)
 // below 9, "N: " for others, and "10: " for 9 when tenth is set.
 char* FormatMenuNumber(char* buffer, int number, bool tenth);
 
+// Opens the file at path with the program registered for its type (the shell's "open"),
+// shown normally; shell32 is bound at the first call, not at the program's start. False
+// when the shell could not start it.
+bool OpenWithRegisteredProgram(HWND owner, const char* path);
+
 // The narrowest the docked panes may be, in pixels.
 constexpr int DockedPaneMinWidth() { return 50; }

@@ -26,7 +26,7 @@ bool VoMarkingPrompts::ChoosePath(bool save, char* path, int size) {
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
     if (save) {
         ofn.Flags |= OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
-        return GetSaveFileNameA(&ofn) != FALSE;
+        return ShowSaveFileDialog(&ofn) != FALSE;
     }
-    return GetOpenFileNameA(&ofn) != FALSE;
+    return ShowOpenFileDialog(&ofn) != FALSE;
 }

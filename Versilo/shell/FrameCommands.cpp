@@ -2,12 +2,12 @@
 // the focus cycle, the side panes' splitter notifications, and the routing of every other
 // command to the bible panes' host.
 #include "MainFrame.h"
-#include <shellapi.h>
 #include "DataDirectories.h"
 #include "DialogCommands.h"
 #include "DockedWnd.h"
 #include "FrameIds.h"
 #include "MarkCommands.h"
+#include "ShellRoutines.h"
 #include "ViewOptions.h"
 
 using namespace frame_id;
@@ -39,7 +39,7 @@ void VoMainWnd::OnFrameCommand(UINT id, UINT, HWND) {
         const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
         if (length <= 3 || length >= MAX_PATH) break;
         lstrcpyA(path + length - 3, "pdf");
-        if (IsExistingFile(path)) ::ShellExecuteA(hwnd_, "open", path, nullptr, nullptr, SW_SHOW);
+        if (IsExistingFile(path)) OpenWithRegisteredProgram(hwnd_, path);
         break;
     }
     case kSearch:

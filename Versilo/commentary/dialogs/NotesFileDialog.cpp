@@ -42,7 +42,7 @@ bool ChooseNotesFile(const NotesFileRequest& request, char* path) {
         ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
         ofn.lpfnHook = &NotesFileHook;
     }
-    const BOOL chosen = request.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    const BOOL chosen = request.save ? ShowSaveFileDialog(&ofn) : ShowOpenFileDialog(&ofn);
     if (!chosen) return false;
     std::memcpy(path, file, std::strlen(file) + 1);
     return true;

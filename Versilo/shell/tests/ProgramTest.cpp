@@ -1,12 +1,14 @@
 // Versilo.exe itself, started with CreateProcess from the build's program folder: the
 // chapter of its command line painted, look-up requests from this (another) process,
-// hostile ones included, the place kept for the next start, copied verses that outlive the
+// hostile ones included, the libraries left for later, the place kept for the next start, copied verses that outlive the
 // program, the docked translations and commentary panes (hidden and shown again from the
 // keyboard, they paint as anew), and the message of an empty
 // "Bibles" folder. The application's registry key is
 // saved before and put back after, as the program writes its own settings there.
 #include <windows.h>
+#include <psapi.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -104,6 +106,24 @@ TEST_F(ProgramTest, OpensTheCommandLinesChapterAndTakesRequests) {
         EXPECT_EQ("KJV Sal 23", ProgramPlace(program.main)) << request;
         EXPECT_EQ(1, CloseProgram(program));
     }
+}
+
+// The libraries only a dialog or a command needs (the file dialogs' comdlg32, with the
+// printer spooler it loads, and the shell's shell32) are loaded when first used, so the
+// first paint does not wait for them.
+TEST_F(ProgramTest, StartsWithoutTheLibrariesOnlyADialogNeeds) {
+    Start("KJV Joh 3:16");
+    HMODULE modules[512];
+    DWORD bytes = 0;
+    ASSERT_TRUE(EnumProcessModules(program.info.hProcess, modules, sizeof modules, &bytes));
+    std::vector<std::string> loaded;
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+        char name[MAX_PATH] = "";
+        if (GetModuleBaseNameA(program.info.hProcess, modules[i], name, MAX_PATH)) loaded.push_back(CharLowerA(name));
+    }
+    ASSERT_NE(std::find(loaded.begin(), loaded.end(), "comctl32.dll"), loaded.end()) << "the list holds the program's libraries";
+    for (const char* later : {"comdlg32.dll", "shell32.dll", "winspool.drv"})
+        EXPECT_EQ(std::find(loaded.begin(), loaded.end(), later), loaded.end()) << later;
 }
 
 TEST_F(ProgramTest, CopiedVersesOutliveTheProgram) {
