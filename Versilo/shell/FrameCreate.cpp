@@ -98,9 +98,12 @@ int VoMainWnd::OnCreate(const ry::CreateStruct& cs) {
     CreatePanes();
     MarkStartStep("commentary and translations panes made");
 
-    RECT client;
-    ::GetClientRect(hwnd_, &client);
-    if (!host_->CreateTextWindow(hwnd_, &client, kHostWindow, hasStart ? &start : nullptr)) return -1;
+    // While the window is still hidden, the bars and the side panes go to their places and
+    // the bible panes are made at theirs: nothing is moved, wrapped again or painted twice
+    // when the window shows.
+    if (status_) ry::Send(status_, WM_SIZE, SIZE_RESTORED, 0);
+    const VoFrameLayout layout = PlaceDockedPanes();
+    if (!host_->CreateTextWindow(hwnd_, &layout.host, kHostWindow, hasStart ? &start : nullptr)) return -1;
 
     MarkStartStep("text window made");
     UpdateSelectionCommands();

@@ -2,6 +2,7 @@
 // accelerator filter.
 #include "FrameStart.h"
 #include <commctrl.h>
+#include "FrameIds.h"
 #include "HtmlHost.h"
 #include "MainFrame.h"
 #include "MessageText.h"
@@ -50,6 +51,8 @@ bool CreateAndPlaceMainWindow(VoMainWnd& frame, const char* commandLine, int sho
     frame.UpdateSelectors(kVerseChanged | kChapterChanged | kBookChanged | kBibleChanged | kSelectionChanged);
     frame.UpdateSelectionCommands();
     ::ShowWindow(frame.Handle(), showCmd);
+    // The verses first, then the bars and the side panes around them.
+    if (const HWND host = ::GetDlgItem(frame.Handle(), frame_id::kHostWindow)) ::UpdateWindow(host);
     ::UpdateWindow(frame.Handle());
     return true;
 }

@@ -196,6 +196,11 @@ void VoMainWnd::OnSize(UINT type, int, int) {
 }
 
 void VoMainWnd::Layout() {
+    const VoFrameLayout layout = PlaceDockedPanes();
+    host_->MoveWindow(&layout.host);
+}
+
+VoFrameLayout VoMainWnd::PlaceDockedPanes() {
     RECT client, bar;
     ::GetClientRect(hwnd_, &client);
     int toolbarHeight = 0, statusHeight = 0;
@@ -212,12 +217,12 @@ void VoMainWnd::Layout() {
     multi_.fraction = multi.fraction;
     lexicon_.fraction = lexicon.fraction;
 
-    host_->MoveWindow(&layout.host);
     // A pane that moves paints itself anew: what lay at its old place may be its neighbour's.
     for (const auto& [pane, rc] : {std::pair<HWND, RECT>{multiPane, layout.multi}, {lexiconPane, layout.lexicon}})
         if (pane)
             ::SetWindowPos(pane, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    return layout;
 }
 
 LRESULT VoMainWnd::OnActivate(WPARAM wParam, LPARAM) {

@@ -119,6 +119,8 @@ private:
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void SaveSettings();
     void Layout();
+    // Places the docked panes and answers where the bible panes go.
+    VoFrameLayout PlaceDockedPanes();
 
     // Commands and notifications (FrameCommands.cpp).
     void OnFrameCommand(UINT id, UINT code, HWND control);

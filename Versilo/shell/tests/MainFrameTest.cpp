@@ -764,6 +764,39 @@ TEST_F(MainFrameTest, NumberedMenusKeepToTheirRanges) {
     EXPECT_EQ(nullptr, frame->CurrentRefLib());
 }
 
+// At the system's default place (a first start, or Shift held) the window gets its size
+// only when it shows. Its bars, side panes and bible panes stand at their places before
+// that, so showing it moves and wraps nothing and paints each once.
+TEST_F(MainFrameTest, ItsWindowsStandAtTheirPlacesBeforeItShows) {
+    frame = std::make_unique<VoMainWnd>(&host);
+    ASSERT_TRUE(frame->CreateMain(nullptr, "KJV Joh 3:16"));
+    ASSERT_FALSE(IsWindowVisible(frame->Handle()));
+    RECT client, toolbar, status;
+    GetClientRect(frame->Handle(), &client);
+    ASSERT_GT(client.right, 300);
+    GetWindowRect(frame->Toolbar(), &toolbar);
+    GetWindowRect(frame->StatusBar(), &status);
+    MapWindowPoints(nullptr, frame->Handle(), reinterpret_cast<POINT*>(&toolbar), 2);
+    MapWindowPoints(nullptr, frame->Handle(), reinterpret_cast<POINT*>(&status), 2);
+    EXPECT_EQ(client.bottom, status.bottom);
+    EXPECT_GT(status.bottom - status.top, 0);
+
+    const RECT bible = PaneRect(kHostWindow), multi = PaneRect(kMultiPane), lexicon = PaneRect(kLexiconPane);
+    // Side by side between the bars: the bible panes, then the translations pane, then the
+    // commentary pane at the right edge, each side pane a fifth of the width.
+    for (const RECT& rc : {bible, multi, lexicon}) {
+        EXPECT_GE(rc.top, toolbar.bottom - 2);
+        EXPECT_LE(rc.top, toolbar.bottom);
+        EXPECT_EQ(status.top, rc.bottom);
+    }
+    EXPECT_EQ(0, bible.left);
+    EXPECT_EQ(bible.right, multi.left);
+    EXPECT_EQ(multi.right, lexicon.left);
+    EXPECT_EQ(client.right, lexicon.right);
+    EXPECT_NEAR(client.right / 5.0, multi.right - multi.left, 1.0);
+    EXPECT_NEAR(client.right / 5.0, lexicon.right - lexicon.left, 1.0);
+}
+
 TEST_F(MainFrameTest, DockedPanesOpenAndCloseThroughTheirCommands) {
     registry.SetDword("ShowActiveBibleInMultiWindow", 1);
     ASSERT_TRUE(Open("KJV Joh 3:16"));
