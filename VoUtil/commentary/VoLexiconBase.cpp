@@ -8,7 +8,10 @@
 namespace {
 
 constexpr DWORD kReadWriteMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr DWORD kReadOnlyMode = STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE;
+// Read without a transaction: nothing is ever written, and while the file is held with
+// deny-write sharing no one else writes it either, so there is no snapshot to keep (a
+// transacted open made a scratch file for it in the temporary folder).
+constexpr DWORD kReadOnlyMode = STGM_DIRECT | STGM_READ | STGM_SHARE_DENY_WRITE;
 constexpr size_t kMaxPath = 260;
 
 void CopyCut(const char* text, char* buffer, size_t size) {

@@ -382,6 +382,44 @@ TEST_F(ZipLex, OpensAHeldFileFromACopyAndRefusesOtherFiles) {
     EXPECT_EQ(nullptr, lex.Get());
 }
 
+// A lexicon is only read: it is opened without a transaction, so opening it writes no
+// scratch file into the temporary folder. While it is open, other readers open it too (a
+// second program showing the same lexicon) and no one opens it for writing.
+TEST_F(ZipLex, ReadersShareTheFileAndNothingIsWrittenForThem) {
+    PackSmall(path_);
+    char temp[MAX_PATH];
+    ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
+    auto tempFiles = [&] {
+        size_t count = 0;
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((std::string(temp) + "*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return count;
+        do ++count;
+        while (FindNextFileA(find, &found));
+        FindClose(find);
+        return count;
+    };
+    const size_t before = tempFiles();
+    ComPtr<IVoLexicon> first, second;
+    ASSERT_EQ(S_OK, OpenVoLexFile(path_.c_str(), first.Put()));
+    ASSERT_EQ(S_OK, OpenVoLexFile(path_.c_str(), second.Put()));
+    EXPECT_EQ(before, tempFiles());
+    ASSERT_EQ(S_OK, first->OpenText());
+    ASSERT_EQ(S_OK, second->OpenText());
+    EXPECT_EQ("Julaften", EntryText(first.Get(), 7));
+    EXPECT_EQ("Julaften", EntryText(second.Get(), 7));
+
+    HANDLE writer = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, writer);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    first.Reset();
+    second.Reset();
+    writer = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, writer) << "released readers hold nothing";
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+}
+
 // ---- The packager ----
 
 // The importers' markup in, the article text's markup out: links only to titles of the
