@@ -95,13 +95,12 @@ int VoMainWnd::OnCreate(const ry::CreateStruct& cs) {
         CheckCommand(kLexiconPaneToggle, kCommandInToolbar, false);
         EnableCommand(kLexiconPaneToggle, kCommandInToolbar, false);
     }
-    CreatePanes();
-    MarkStartStep("commentary and translations panes made");
-
-    // While the window is still hidden, the bars and the side panes go to their places and
-    // the bible panes are made at theirs: nothing is moved, wrapped again or painted twice
-    // when the window shows.
+    // While the window is still hidden the bars take their sizes and the panes are made at
+    // their places: nothing is moved, wrapped again or painted twice when the window shows.
+    // A side pane that could not be made leaves its room to the bible panes.
     if (status_) ry::Send(status_, WM_SIZE, SIZE_RESTORED, 0);
+    CreatePanes(PlanLayout(true, true));
+    MarkStartStep("commentary and translations panes made");
     const VoFrameLayout layout = PlaceDockedPanes();
     if (!host_->CreateTextWindow(hwnd_, &layout.host, kHostWindow, hasStart ? &start : nullptr)) return -1;
 
@@ -259,18 +258,15 @@ bool VoMainWnd::ChooseStartPosition(const char* commandLine, VoBiblePosition* st
     return found;
 }
 
-void VoMainWnd::CreatePanes() {
-    // Provisional places: the next WM_SIZE lays the panes out. A pane whose window cannot be
-    // made takes no room and its command stays grey.
-    RECT client;
-    ::GetClientRect(hwnd_, &client);
+void VoMainWnd::CreatePanes(const VoFrameLayout& places) {
+    // A pane whose window cannot be made takes no room and its command stays grey.
     struct Pane {
         HWND window;
         VoDockedPaneState& state;
         UINT command;
     } panes[] = {
-        {lexWnd_.Create(hwnd_, client, kLexiconPane), lexicon_, kLexiconPaneToggle},
-        {multiWnd_.Create(hwnd_, client, kMultiPane), multi_, kMultiPaneToggle},
+        {lexWnd_.Create(hwnd_, places.lexicon, kLexiconPane), lexicon_, kLexiconPaneToggle},
+        {multiWnd_.Create(hwnd_, places.multi, kMultiPane), multi_, kMultiPaneToggle},
     };
     for (Pane& pane : panes) {
         if (!pane.window) {

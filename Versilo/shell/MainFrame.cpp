@@ -200,7 +200,7 @@ void VoMainWnd::Layout() {
     host_->MoveWindow(&layout.host);
 }
 
-VoFrameLayout VoMainWnd::PlaceDockedPanes() {
+VoFrameLayout VoMainWnd::PlanLayout(bool multiThere, bool lexiconThere) {
     RECT client, bar;
     ::GetClientRect(hwnd_, &client);
     int toolbarHeight = 0, statusHeight = 0;
@@ -209,14 +209,18 @@ VoFrameLayout VoMainWnd::PlaceDockedPanes() {
     const RECT area = {0, toolbarHeight, client.right, client.bottom - statusHeight};
 
     // A pane that is not there takes no room, whatever its stored flag says.
-    const HWND multiPane = Item(kMultiPane), lexiconPane = Item(kLexiconPane);
     VoDockedPaneState multi = multi_, lexicon = lexicon_;
-    multi.open = multi_.open && multiPane;
-    lexicon.open = lexicon_.open && lexiconPane;
+    multi.open = multi_.open && multiThere;
+    lexicon.open = lexicon_.open && lexiconThere;
     const VoFrameLayout layout = ComputeFrameLayout(area, multi, lexicon);
     multi_.fraction = multi.fraction;
     lexicon_.fraction = lexicon.fraction;
+    return layout;
+}
 
+VoFrameLayout VoMainWnd::PlaceDockedPanes() {
+    const HWND multiPane = Item(kMultiPane), lexiconPane = Item(kLexiconPane);
+    const VoFrameLayout layout = PlanLayout(multiPane != nullptr, lexiconPane != nullptr);
     // A pane that moves paints itself anew: what lay at its old place may be its neighbour's.
     for (const auto& [pane, rc] : {std::pair<HWND, RECT>{multiPane, layout.multi}, {lexiconPane, layout.lexicon}})
         if (pane)

@@ -105,7 +105,7 @@ private:
     void FillLibraryMenu();
     bool ChooseStartPosition(const char* commandLine, VoBiblePosition* start);
     void EnableManualCommand();
-    void CreatePanes();
+    void CreatePanes(const VoFrameLayout& places);
 
     // Window messages (MainFrame.cpp).
     int OnCreateFrame(const ry::CreateStruct& cs);
@@ -119,6 +119,9 @@ private:
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void SaveSettings();
     void Layout();
+    // Where everything goes in the client area between the bars, with the side panes that
+    // are there (a missing pane takes no room).
+    VoFrameLayout PlanLayout(bool multiThere, bool lexiconThere);
     // Places the docked panes and answers where the bible panes go.
     VoFrameLayout PlaceDockedPanes();
 
