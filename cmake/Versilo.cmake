@@ -149,3 +149,19 @@ function(versilo_late_dependency target other)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _versilo_dependency_if_target [[${target}]] [[${other}]])")
 endfunction()
+
+# versilo_deliverable(TARGET)
+# A deliverable of the program folder carries no debugging information in its image: the
+# DWARF sections are megabytes, and since they are not page-aligned in the file, Wine's
+# loader reads every one of them into memory at each start of the program. The information
+# goes to debug/NAME.debug beside bin/, which the image names (.gnu_debuglink) for a
+# debugger.
+function(versilo_deliverable target)
+  set(debug_dir ${CMAKE_BINARY_DIR}/debug)
+  set(debug_file ${debug_dir}/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${debug_dir}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
