@@ -51,8 +51,10 @@ bool CreateAndPlaceMainWindow(VoMainWnd& frame, const char* commandLine, int sho
     frame.UpdateSelectors(kVerseChanged | kChapterChanged | kBookChanged | kBibleChanged | kSelectionChanged);
     frame.UpdateSelectionCommands();
     ::ShowWindow(frame.Handle(), showCmd);
+    MarkStartStep("window on the screen");
     // The verses first, then the bars and the side panes around them.
     if (const HWND host = ::GetDlgItem(frame.Handle(), frame_id::kHostWindow)) ::UpdateWindow(host);
+    MarkStartStep("bible panes painted");
     ::UpdateWindow(frame.Handle());
     return true;
 }
