@@ -77,26 +77,56 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         if (dataBytes != total) return E_FAIL;
         if (FAILED(hr = ReadBlock(reader, dataBytes, &data_))) return hr;
 
-        // Every stream must consist of whole tokens within the vocabulary.
-        std::vector<bool> hasShortCode(tokenCount_);
-        for (const auto& bt : byToken_) hasShortCode[bt.first] = true;
-        for (DWORD i = 0; i < texts; ++i) {
-            const BYTE* q = data_.data() + starts_[i];
-            const BYTE* e = data_.data() + starts_[i + 1];
-            Token t;
-            while (q < e) {
-                bool twoByte = kind_[*q] == kTwoByte;
-                if (!NextToken(&q, e, &t)) return E_FAIL;
-                if (twoByte && hasShortCode[t.kind == Token::Phrase ? t.id : t.id + phraseCount])
-                    longFormOfShortToken_ = true;
-            }
-        }
         for (BYTE b : data_) ++byteCount_[b];
         data_.push_back(0);  // padding: a code is read two bytes at a time
+        if (!CheckStreams()) return E_FAIL;
         return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+bool TextTable::CheckStreams() {
+    // What each two-byte code says besides its token: whether it lies outside the vocabulary
+    // and whether its token has a one-byte code too. Indexed by the code's two bytes read
+    // as one little-endian 16-bit value (the lead byte low), as the loop below reads them.
+    enum : BYTE { kOutside = 1, kLongForm = 2 };
+    const auto index = [](DWORD token) { return (token & 0xFF) << 8 | token >> 8; };
+    const unsigned lead = firstOneByte_;
+    std::vector<BYTE> codes(0x10000);
+    for (DWORD t = tokenCount_; t < lead << 8; ++t) codes[index(t)] = kOutside;
+    for (const auto& bt : byToken_) codes[index(bt.first)] = kLongForm;
+
+    // Byte by byte, with whether the byte is the second one of a two-byte code carried as a
+    // value rather than taken as a branch: which codes are long follows no pattern that a
+    // branch predictor learns. Every byte's entry is read together with the byte after it
+    // (the padding byte after the last stream) and kept only where a two-byte code starts.
+    const BYTE* const base = data_.data();
+    unsigned found = 0;
+    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+        const BYTE* p = base + starts_[i];
+        const BYTE* const end = base + starts_[i + 1];
+        unsigned second = 0;  // the byte at p is the second byte of a two-byte code
+        for (; p < end; ++p) {
+            const unsigned c = *p;
+            if (c == 255 && !second) {  // a literal run: its packed length, then its bytes
+                unsigned len = 0;
+                const unsigned used = UnpackInt(p + 1, end, &len);
+                if (!used || len > static_cast<unsigned>(end - p - 1 - used)) return false;
+                p += used + len;
+                continue;
+            }
+            WORD code;
+            memcpy(&code, p, 2);
+            const unsigned leads = (c < lead) & (second ^ 1);  // a two-byte code starts here
+            found |= codes[code] & (0u - leads);
+            second = leads;
+        }
+        if (second) return false;  // the stream ends inside a two-byte code
+    }
+    if (found & kOutside) return false;
+    longFormOfShortToken_ = (found & kLongForm) != 0;
+    return true;
 }
 
 bool TextTable::NextToken(const BYTE** pp, const BYTE* end, Token* t) const {

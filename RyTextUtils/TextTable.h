@@ -54,6 +54,9 @@ private:
         const BYTE* text;  // literal bytes
         DWORD length;
     };
+    // Whether every text's stream consists of whole tokens within the vocabulary, its
+    // literal runs within the text; sets longFormOfShortToken_. Needs the padding byte.
+    bool CheckStreams();
     // Takes one token from [*p, end); false when the stream is malformed there.
     bool NextToken(const BYTE** p, const BYTE* end, Token* t) const;
     // Takes the one- or two-byte code at p (not a literal run) without a branch on its
