@@ -77,7 +77,6 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         if (dataBytes != total) return E_FAIL;
         if (FAILED(hr = ReadBlock(reader, dataBytes, &data_))) return hr;
 
-        for (BYTE b : data_) ++byteCount_[b];
         data_.push_back(0);  // padding: a code is read two bytes at a time
         if (!CheckStreams()) return E_FAIL;
         return S_OK;
@@ -382,8 +381,20 @@ bool TextTable::KeyByte(DWORD token, BYTE* key) const {
         return true;
     }
     BYTE lead = static_cast<BYTE>(token >> 8), low = static_cast<BYTE>(token & 0xFF);
-    *key = byteCount_[lead] <= byteCount_[low] ? lead : low;
+    const DWORD* counts = ByteCounts();
+    *key = counts[lead] <= counts[low] ? lead : low;
     return true;
+}
+
+const DWORD* TextTable::ByteCounts() const {
+    InitOnceExecuteOnce(&byteCountOnce_, CountBytes, const_cast<TextTable*>(this), nullptr);
+    return byteCount_;
+}
+
+BOOL CALLBACK TextTable::CountBytes(PINIT_ONCE, PVOID table, PVOID*) {
+    const TextTable& t = *static_cast<const TextTable*>(table);
+    for (size_t i = 0; i + 1 < t.data_.size(); ++i) ++t.byteCount_[t.data_[i]];  // not the padding byte
+    return TRUE;
 }
 
 void TextTable::FindTexts(const Term& term, DWORD begin, DWORD end, std::vector<DWORD>* texts) const {
