@@ -39,9 +39,10 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         firstOneByte_ = static_cast<BYTE>(((tokenCount_ - 1) >> 8) + 1);
         for (int c = 0; c < 256; ++c) kind_[c] = c < firstOneByte_ ? kTwoByte : kOneByte;
         kind_[255] = kLiteral;
+        BYTE codes[2 * 255];
+        if (FAILED(hr = reader.Read(codes, 2u * (255 - firstOneByte_)))) return hr;
         for (int c = firstOneByte_; c < 255; ++c) {
-            BYTE b[2];
-            if (FAILED(hr = reader.Read(b, 2))) return hr;
+            const BYTE* b = codes + 2 * (c - firstOneByte_);
             DWORD t = b[0] | static_cast<DWORD>(b[1]) << 8;
             if (t >= tokenCount_) return E_FAIL;
             oneByteToken_[c] = t;
