@@ -9,6 +9,9 @@
 namespace {
 // Token numbers must fit the two-byte codes: the highest is 254 * 256 + 255.
 constexpr DWORD kMaxTokens = 255 * 256;
+// Token streams up to this size get their whole buffer before they are read; a larger size
+// is trusted only as far as the stream delivers it (ReadBlock).
+constexpr DWORD kStreamsReservedUpFront = 16u << 20;
 }
 
 HRESULT TextTable::Load(IReader& reader, const WordList* words) {
@@ -76,9 +79,11 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         if (p != end) return E_FAIL;
         if (FAILED(hr = ReadU32(reader, &dataBytes))) return hr;
         if (dataBytes != total) return E_FAIL;
+        // With the padding byte after them (a code is read two bytes at a time) in the same
+        // buffer, so that the read's slices and the padding never move what was read before.
+        if (dataBytes <= kStreamsReservedUpFront) data_.reserve(dataBytes + 1);
         if (FAILED(hr = ReadBlock(reader, dataBytes, &data_))) return hr;
-
-        data_.push_back(0);  // padding: a code is read two bytes at a time
+        data_.push_back(0);
         if (!CheckStreams()) return E_FAIL;
         return S_OK;
     } catch (const std::bad_alloc&) {
