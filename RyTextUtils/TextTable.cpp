@@ -360,21 +360,28 @@ bool TextTable::ScanPositions(const Term& term, DWORD text, std::vector<Occurren
 }
 
 namespace {
-// The first b in [p, end), or end; four bytes at a time.
+// Whether one of the four bytes of v is zero.
+inline bool HasZeroByte(DWORD v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; }
+
+// The first b in [p, end), or end. Eight bytes a step, tested as two words for a byte equal
+// to b; the step that holds one is searched byte by byte.
 const BYTE* FindByte(const BYTE* p, const BYTE* end, BYTE b) {
-    while (p < end && (reinterpret_cast<UINT_PTR>(p) & 3)) {
-        if (*p == b) return p;
-        ++p;
-    }
     const DWORD pattern = 0x01010101u * b;
-    while (end - p >= 4) {
-        DWORD v;
+    for (size_t steps = static_cast<size_t>(end - p) / 8; steps > 0; --steps, p += 8) {
+        DWORD v, w;
         memcpy(&v, p, 4);
-        v ^= pattern;
-        if ((v - 0x01010101u) & ~v & 0x80808080u) break;
-        p += 4;
+        memcpy(&w, p + 4, 4);
+        if (HasZeroByte(v ^ pattern) || HasZeroByte(w ^ pattern)) break;
     }
     while (p < end && *p != b) ++p;
+    return p;
+}
+
+// The first byte in [p, end) that is a member, or end; four bytes a step.
+const BYTE* FindMember(const BYTE* p, const BYTE* end, const bool* member) {
+    for (size_t steps = static_cast<size_t>(end - p) / 4; steps > 0; --steps, p += 4)
+        if (member[p[0]] | member[p[1]] | member[p[2]] | member[p[3]]) break;
+    while (p < end && !member[*p]) ++p;
     return p;
 }
 }  // namespace
@@ -432,11 +439,7 @@ void TextTable::FindTexts(const Term& term, DWORD begin, DWORD end, std::vector<
     const BYTE* e = base + starts_[end];
     DWORD t = begin;
     for (;;) {
-        if (keys == 1) {
-            p = FindByte(p, e, only);
-        } else {
-            while (p < e && !member[*p]) ++p;
-        }
+        p = keys == 1 ? FindByte(p, e, only) : FindMember(p, e, member);
         if (p >= e) break;
         DWORD pos = static_cast<DWORD>(p - base);
         while (starts_[t + 1] <= pos) ++t;
