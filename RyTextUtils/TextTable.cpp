@@ -9,6 +9,9 @@
 namespace {
 // Token numbers must fit the two-byte codes: the highest is 254 * 256 + 255.
 constexpr DWORD kMaxTokens = 255 * 256;
+// Token streams up to this size get their whole buffer before they are read; a larger size
+// is trusted only as far as the stream delivers it (ReadBlock).
+constexpr DWORD kStreamsReservedUpFront = 16u << 20;
 }
 
 HRESULT TextTable::Load(IReader& reader, const WordList* words) {
@@ -39,9 +42,10 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         firstOneByte_ = static_cast<BYTE>(((tokenCount_ - 1) >> 8) + 1);
         for (int c = 0; c < 256; ++c) kind_[c] = c < firstOneByte_ ? kTwoByte : kOneByte;
         kind_[255] = kLiteral;
+        BYTE codes[2 * 255];
+        if (FAILED(hr = reader.Read(codes, 2u * (255 - firstOneByte_)))) return hr;
         for (int c = firstOneByte_; c < 255; ++c) {
-            BYTE b[2];
-            if (FAILED(hr = reader.Read(b, 2))) return hr;
+            const BYTE* b = codes + 2 * (c - firstOneByte_);
             DWORD t = b[0] | static_cast<DWORD>(b[1]) << 8;
             if (t >= tokenCount_) return E_FAIL;
             oneByteToken_[c] = t;
@@ -75,28 +79,59 @@ HRESULT TextTable::Load(IReader& reader, const WordList* words) {
         if (p != end) return E_FAIL;
         if (FAILED(hr = ReadU32(reader, &dataBytes))) return hr;
         if (dataBytes != total) return E_FAIL;
+        // With the padding byte after them (a code is read two bytes at a time) in the same
+        // buffer, so that the read's slices and the padding never move what was read before.
+        if (dataBytes <= kStreamsReservedUpFront) data_.reserve(dataBytes + 1);
         if (FAILED(hr = ReadBlock(reader, dataBytes, &data_))) return hr;
-
-        // Every stream must consist of whole tokens within the vocabulary.
-        std::vector<bool> hasShortCode(tokenCount_);
-        for (const auto& bt : byToken_) hasShortCode[bt.first] = true;
-        for (DWORD i = 0; i < texts; ++i) {
-            const BYTE* q = data_.data() + starts_[i];
-            const BYTE* e = data_.data() + starts_[i + 1];
-            Token t;
-            while (q < e) {
-                bool twoByte = kind_[*q] == kTwoByte;
-                if (!NextToken(&q, e, &t)) return E_FAIL;
-                if (twoByte && hasShortCode[t.kind == Token::Phrase ? t.id : t.id + phraseCount])
-                    longFormOfShortToken_ = true;
-            }
-        }
-        for (BYTE b : data_) ++byteCount_[b];
-        data_.push_back(0);  // padding: a code is read two bytes at a time
+        data_.push_back(0);
+        if (!CheckStreams()) return E_FAIL;
         return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+bool TextTable::CheckStreams() {
+    // What each two-byte code says besides its token: whether it lies outside the vocabulary
+    // and whether its token has a one-byte code too. Indexed by the code's two bytes read
+    // as one little-endian 16-bit value (the lead byte low), as the loop below reads them.
+    enum : BYTE { kOutside = 1, kLongForm = 2 };
+    const auto index = [](DWORD token) { return (token & 0xFF) << 8 | token >> 8; };
+    const unsigned lead = firstOneByte_;
+    std::vector<BYTE> codes(0x10000);
+    for (DWORD t = tokenCount_; t < lead << 8; ++t) codes[index(t)] = kOutside;
+    for (const auto& bt : byToken_) codes[index(bt.first)] = kLongForm;
+
+    // Byte by byte, with whether the byte is the second one of a two-byte code carried as a
+    // value rather than taken as a branch: which codes are long follows no pattern that a
+    // branch predictor learns. Every byte's entry is read together with the byte after it
+    // (the padding byte after the last stream) and kept only where a two-byte code starts.
+    const BYTE* const base = data_.data();
+    unsigned found = 0;
+    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+        const BYTE* p = base + starts_[i];
+        const BYTE* const end = base + starts_[i + 1];
+        unsigned second = 0;  // the byte at p is the second byte of a two-byte code
+        for (; p < end; ++p) {
+            const unsigned c = *p;
+            if (c == 255 && !second) {  // a literal run: its packed length, then its bytes
+                unsigned len = 0;
+                const unsigned used = UnpackInt(p + 1, end, &len);
+                if (!used || len > static_cast<unsigned>(end - p - 1 - used)) return false;
+                p += used + len;
+                continue;
+            }
+            WORD code;
+            memcpy(&code, p, 2);
+            const unsigned leads = (c < lead) & (second ^ 1);  // a two-byte code starts here
+            found |= codes[code] & (0u - leads);
+            second = leads;
+        }
+        if (second) return false;  // the stream ends inside a two-byte code
+    }
+    if (found & kOutside) return false;
+    longFormOfShortToken_ = (found & kLongForm) != 0;
+    return true;
 }
 
 bool TextTable::NextToken(const BYTE** pp, const BYTE* end, Token* t) const {
@@ -325,21 +360,28 @@ bool TextTable::ScanPositions(const Term& term, DWORD text, std::vector<Occurren
 }
 
 namespace {
-// The first b in [p, end), or end; four bytes at a time.
+// Whether one of the four bytes of v is zero.
+inline bool HasZeroByte(DWORD v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; }
+
+// The first b in [p, end), or end. Eight bytes a step, tested as two words for a byte equal
+// to b; the step that holds one is searched byte by byte.
 const BYTE* FindByte(const BYTE* p, const BYTE* end, BYTE b) {
-    while (p < end && (reinterpret_cast<UINT_PTR>(p) & 3)) {
-        if (*p == b) return p;
-        ++p;
-    }
     const DWORD pattern = 0x01010101u * b;
-    while (end - p >= 4) {
-        DWORD v;
+    for (size_t steps = static_cast<size_t>(end - p) / 8; steps > 0; --steps, p += 8) {
+        DWORD v, w;
         memcpy(&v, p, 4);
-        v ^= pattern;
-        if ((v - 0x01010101u) & ~v & 0x80808080u) break;
-        p += 4;
+        memcpy(&w, p + 4, 4);
+        if (HasZeroByte(v ^ pattern) || HasZeroByte(w ^ pattern)) break;
     }
     while (p < end && *p != b) ++p;
+    return p;
+}
+
+// The first byte in [p, end) that is a member, or end; four bytes a step.
+const BYTE* FindMember(const BYTE* p, const BYTE* end, const bool* member) {
+    for (size_t steps = static_cast<size_t>(end - p) / 4; steps > 0; --steps, p += 4)
+        if (member[p[0]] | member[p[1]] | member[p[2]] | member[p[3]]) break;
+    while (p < end && !member[*p]) ++p;
     return p;
 }
 }  // namespace
@@ -352,8 +394,20 @@ bool TextTable::KeyByte(DWORD token, BYTE* key) const {
         return true;
     }
     BYTE lead = static_cast<BYTE>(token >> 8), low = static_cast<BYTE>(token & 0xFF);
-    *key = byteCount_[lead] <= byteCount_[low] ? lead : low;
+    const DWORD* counts = ByteCounts();
+    *key = counts[lead] <= counts[low] ? lead : low;
     return true;
+}
+
+const DWORD* TextTable::ByteCounts() const {
+    InitOnceExecuteOnce(&byteCountOnce_, CountBytes, const_cast<TextTable*>(this), nullptr);
+    return byteCount_;
+}
+
+BOOL CALLBACK TextTable::CountBytes(PINIT_ONCE, PVOID table, PVOID*) {
+    const TextTable& t = *static_cast<const TextTable*>(table);
+    for (size_t i = 0; i + 1 < t.data_.size(); ++i) ++t.byteCount_[t.data_[i]];  // not the padding byte
+    return TRUE;
 }
 
 void TextTable::FindTexts(const Term& term, DWORD begin, DWORD end, std::vector<DWORD>* texts) const {
@@ -385,11 +439,7 @@ void TextTable::FindTexts(const Term& term, DWORD begin, DWORD end, std::vector<
     const BYTE* e = base + starts_[end];
     DWORD t = begin;
     for (;;) {
-        if (keys == 1) {
-            p = FindByte(p, e, only);
-        } else {
-            while (p < e && !member[*p]) ++p;
-        }
+        p = keys == 1 ? FindByte(p, e, only) : FindMember(p, e, member);
         if (p >= e) break;
         DWORD pos = static_cast<DWORD>(p - base);
         while (starts_[t + 1] <= pos) ++t;

@@ -1,6 +1,7 @@
 // TextTable: the phrases, code tables and token streams of a compressed table of texts as
 // loaded from its stream (after the embedded word list), with the rebuilding of a text and
-// the scanning of token streams for the words of a query term. Immutable once loaded.
+// the scanning of token streams for the words of a query term. Immutable once loaded, but
+// for the counts of the streams' bytes that the first search needing them makes.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -54,6 +55,9 @@ private:
         const BYTE* text;  // literal bytes
         DWORD length;
     };
+    // Whether every text's stream consists of whole tokens within the vocabulary, its
+    // literal runs within the text; sets longFormOfShortToken_. Needs the padding byte.
+    bool CheckStreams();
     // Takes one token from [*p, end); false when the stream is malformed there.
     bool NextToken(const BYTE** p, const BYTE* end, Token* t) const;
     // Takes the one- or two-byte code at p (not a literal run) without a branch on its
@@ -80,6 +84,11 @@ private:
     void ScanRange(const Term& term, DWORD begin, DWORD end, std::vector<DWORD>* texts) const;
     // The byte to search the streams for to find a token: false when it has more than one.
     bool KeyByte(DWORD token, BYTE* key) const;
+    // How often each byte value stands in the streams. Counted at the first call, not at
+    // load, which opening a bible to show it waits for; a table serves several threads at
+    // once, so one first call counts and any other waits for it.
+    const DWORD* ByteCounts() const;
+    static BOOL CALLBACK CountBytes(PINIT_ONCE, PVOID table, PVOID*);
     void FindTexts(const Term& term, DWORD begin, DWORD end, std::vector<DWORD>* texts) const;
     bool ScanPositions(const Term& term, DWORD text, std::vector<Occurrence>* occs) const;
 
@@ -93,7 +102,8 @@ private:
     DWORD oneByteToken_[256] = {};
     std::vector<std::pair<DWORD, DWORD>> byToken_;  // (token, code position + 1), by token
     bool longFormOfShortToken_ = false;  // a stream codes a token with two bytes that has one
-    DWORD byteCount_[256] = {};          // how often each byte value stands in the streams
+    mutable INIT_ONCE byteCountOnce_ = INIT_ONCE_STATIC_INIT;
+    mutable DWORD byteCount_[256] = {};  // ByteCounts()
     std::vector<BYTE> data_;
     std::vector<DWORD> starts_;  // T + 1 offsets into data_
 };

@@ -93,9 +93,9 @@ TEST_F(TextTabTest, ShortBufferKeepsWholeTokens) {
     EXPECT_EQ(E_POINTER, tab->get_Dictionary(nullptr));
 }
 
-TEST_F(TextTabTest, OneByteCodesStartAtB) {
-    // 990 words and 10 phrases: W + P = 1000, B = 4. Bytes 0-3 lead two-byte codes, 4-254
-    // are one-byte codes (here words 0-250), 255 starts a literal run.
+// 990 words 'w000'-'w989' and 10 phrases: W + P = 1000, B = 4. Bytes 0-3 lead two-byte
+// codes, 4-254 are one-byte codes (here words 0-250), 255 starts a literal run.
+std::string ThousandTokens(const std::vector<std::string>& streams) {
     std::vector<std::string> words;
     for (int i = 0; i < 990; ++i) {
         char w[8];
@@ -106,12 +106,37 @@ TEST_F(TextTabTest, OneByteCodesStartAtB) {
     t.phrases = {"", ", ", ". ", "; ", ": ", "! ", "? ", " - ", " (", ") "};
     t.modes.assign(10, 0);
     for (unsigned k = 0; k < 251; ++k) t.oneByte.push_back(10 + k);
-    t.streams = {std::string("\x04\x03\xE7\xFE\x00\x01\x00\x0A\xFF\x01#", 11)};
+    t.streams = streams;
+    return t.Bytes(StreamBuilder::WordList(words));
+}
+
+TEST_F(TextTabTest, OneByteCodesStartAtB) {
     ComPtr<IRyTextTab> tab;
-    ASSERT_EQ(S_OK, LoadTable(server, t.Bytes(StreamBuilder::WordList(words)), &tab));
+    ASSERT_EQ(S_OK, LoadTable(server, ThousandTokens({std::string("\x04\x03\xE7\xFE\x00\x01\x00\x0A\xFF\x01#", 11)}), &tab));
     EXPECT_EQ("W000 w989 w250, w000 #", ReadText(tab.Get(), 0));
     EXPECT_EQ((std::vector<long>{0}), FindTexts(tab.Get(), "w989"));
     EXPECT_EQ((std::vector<long>{0}), FindTexts(tab.Get(), "w250 w000"));
+}
+
+TEST_F(TextTabTest, TwoByteCodesUnderAHigherLeadByte) {
+    using V = std::vector<long>;
+    // 0x03E7, token 999, is the last one in the vocabulary; a 255 after a lead byte is the
+    // code's second byte, not a literal run.
+    ComPtr<IRyTextTab> tab;
+    ASSERT_EQ(S_OK, LoadTable(server, ThousandTokens({"\x03\xE7\x01\xFF\x04", "\x05"}), &tab));
+    EXPECT_EQ("W989 w501 w000", ReadText(tab.Get(), 0));
+    EXPECT_EQ((V{0}), FindTexts(tab.Get(), "w501"));
+    for (const char* outside : {"\x03\xE8", "\x03\xFF"}) {
+        ComPtr<IRyTextTab> bad;
+        EXPECT_EQ(E_FAIL, LoadTable(server, ThousandTokens({"\x04", outside}), &bad)) << outside;
+    }
+
+    // Word 250 (token 260) has the one-byte code 254; text 1 codes it as 0x0104. Searches
+    // find it in both forms.
+    ASSERT_EQ(S_OK, LoadTable(server, ThousandTokens({"\x04\xFE", "\x04\x01\x04", "\x05"}), &tab));
+    EXPECT_EQ("W000 w250", ReadText(tab.Get(), 1));
+    EXPECT_EQ((V{0, 1}), FindTexts(tab.Get(), "w250"));
+    EXPECT_EQ((V{0, 1}), FindTexts(tab.Get(), "w000 w250"));
 }
 
 TEST_F(TextTabTest, FileLoadSkipsTheLeadingRecordAndStreamLoadDoesNot) {
@@ -189,6 +214,33 @@ TEST_F(TextTabTest, DamagedTablesFailToLoad) {
     for (size_t cut = 0; cut < good.size(); ++cut) {
         ComPtr<IRyTextTab> t;
         EXPECT_EQ(E_FAIL, LoadTable(server, good.substr(0, cut), &t)) << cut;
+    }
+}
+
+TEST_F(TextTabTest, EveryTokenEndsWithinItsText) {
+    // A stream is never read on into the next text's, nor past the last one. Text 1 of
+    // Genesis begins with a zero byte, which would complete a packed length left open at
+    // the end of text 0.
+    struct Case { const char* what; size_t text; std::string stream; const char* rebuilt; };
+    const Case cases[] = {
+        {"literal length running into the next text", 0, "\x04\xFF\x80", nullptr},
+        {"last stream ends inside a two-byte code", 3, std::string(1, '\0'), nullptr},
+        {"last stream ends inside a literal length", 3, "\xFF\x80", nullptr},
+        {"last literal run longer than its stream", 3, "\xFF\x01", nullptr},
+        {"last literal run ends with its stream", 3, "\x04\xFF\x02" "ab", "I ab"},
+        {"empty literal run ends the last stream", 3, std::string("\xFF\x00", 2), ""},
+    };
+    for (const Case& c : cases) {
+        TableParts t = Genesis();
+        t.streams[c.text] = c.stream;
+        ComPtr<IRyTextTab> tab;
+        HRESULT hr = LoadTable(server, t.Bytes(kGenesisWords), &tab);
+        if (!c.rebuilt) {
+            EXPECT_EQ(E_FAIL, hr) << c.what;
+            continue;
+        }
+        ASSERT_EQ(S_OK, hr) << c.what;
+        EXPECT_EQ(c.rebuilt, ReadText(tab.Get(), static_cast<long>(c.text))) << c.what;
     }
 }
 
