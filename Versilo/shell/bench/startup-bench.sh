@@ -5,8 +5,14 @@
 # Usage: Versilo/shell/bench/startup-bench.sh [ARCH] [RUNS]    ARCH x86_64 (default) or i686
 # Cold: the first start in a fresh Wine prefix (one made for each program, removed after).
 # Warm: the build's own prefix with its Wine server already running, the two programs in turn.
+# On one CPU: the warm starts again with the Wine server, the display and both programs held to
+# one processor (CPU $STARTUP_BENCH_CPU, default 0), so that a request to the server is answered
+# without waking another processor; on a virtual machine that wake-up, paid on every request,
+# can outweigh the work itself.
 # The break-down is written to build/ARCH/bench/startup-trace.txt (the whole trace) and
-# printed by startup-trace.py.
+# printed by startup-trace.py; then the server requests of one start of each program, from a
+# server started with its request trace (build/ARCH/bench/startup-requests.txt), printed by
+# startup-requests.py. The build's Wine server and display are stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 arch="${1:-x86_64}"
@@ -20,7 +26,9 @@ cleanup() {
   rm -rf "$fresh"
 }
 trap cleanup EXIT
-bench() { VERSILO_HEADLESS=1 "$build/wine-run" "$build/bench/StartupBench.exe" "$@"; }
+cpu="${STARTUP_BENCH_CPU:-0}"
+pin=()
+bench() { VERSILO_HEADLESS=1 "${pin[@]}" "$build/wine-run" "$build/bench/StartupBench.exe" "$@"; }
 first_ms() { awk '/first start:/ && !done { print $3; done = 1 }'; }
 
 echo "== cold: a fresh Wine prefix for each program =="
@@ -39,7 +47,27 @@ echo "== warm: the build's prefix =="
 bench 1 >/dev/null
 bench "$runs"
 
+echo "== warm, on CPU $cpu only =="
+# The server and the display are started again under the same affinity as the programs.
+"$build/wine-run" --stop
+pin=(taskset -c "$cpu")
+bench 1 >/dev/null
+bench "$runs"
+"$build/wine-run" --stop
+pin=()
+
 echo "== break-down of one warm start =="
 trace="$build/bench/startup-trace.txt"
 WINEDEBUG=+timestamp,+pid,+loaddll,+file,+debugstr bench 1 versilo >"$trace" 2>&1
 python3 Versilo/shell/bench/startup-trace.py "$trace"
+
+echo "== server requests of one start (a Wine server just started) =="
+requests="$build/bench/startup-requests.txt"
+"$build/wine-run" --stop
+bench 1 >/dev/null  # the prefix and its fonts settled, so that the traced start is a warm one
+"$build/wine-run" --stop
+WINEPREFIX="${VERSILO_WINEPREFIX:-$build/wineprefix}" wineserver -f -p -d1 2>"$requests" &
+bench 1 >/dev/null
+"$build/wine-run" --stop
+wait
+python3 Versilo/shell/bench/startup-requests.py "$requests" Versilo.exe BareWindow.exe
