@@ -5,6 +5,7 @@
 // wait for.
 #pragma once
 #include <windows.h>
+#include "Handles.h"
 
 // The function name of library, or null when the library or the function is missing.
 template <class Fn>
@@ -12,5 +13,5 @@ Fn BindSystemFunction(const char* library, const char* name) {
     HMODULE module = ::GetModuleHandleA(library);
     if (!module) module = ::LoadLibraryA(library);
     if (!module) return nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+    return GetProc<Fn>(module, name);
 }
