@@ -255,7 +255,7 @@ TEST(ArticleEditor, ADoubleClickFollowsTheLinkAndSelectsNothing) {
         EXPECT_EQ(start, end) << "no word selected";
     }
     UpdateWindow(host.window);
-    EXPECT_TRUE(Capture::Of(host.window, true).SaveArtifact("commentary-editor.bmp"));
+    EXPECT_TRUE(Capture::Of(host.window).SaveArtifact("commentary-editor.bmp"));
 }
 
 TEST(ArticleEditor, TheBitmapButtonDrawsItsIconOverTheFace) {

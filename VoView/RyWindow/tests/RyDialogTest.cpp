@@ -241,7 +241,7 @@ TEST(RyDialog, APropertyPageIsAChildDialogThatChainsToThePageBase) {
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(frame.Handle());
     Pump(50);
-    EXPECT_TRUE(Capture::Of(frame.Handle(), true).SaveArtifact("window-base-property-page.bmp"));
+    EXPECT_TRUE(Capture::Of(hwnd, true).SaveArtifact("window-base-property-page.bmp"));
     DestroyWindow(frame.Handle());
 }
 
