@@ -6,6 +6,7 @@
 #include "FrameIds.h"
 #include "FrameStart.h"
 #include "MessageText.h"
+#include "OpenRequest.h"
 #include "Registry.h"
 
 using namespace frame_id;
@@ -227,7 +228,9 @@ void VoMainWnd::FillLibraryMenu() {
 }
 
 bool VoMainWnd::ChooseStartPosition(const char* commandLine, VoBiblePosition* start) {
-    bool found = commandLine && *commandLine && ParseOpenRequest(commandLine, start);
+    char request[kOpenRequestCapacity];
+    CommandLineRequest(commandLine, request);
+    bool found = request[0] && ParseOpenRequest(request, start);
     if (!found) {
         RegKey key;
         char lastBible[256] = "";

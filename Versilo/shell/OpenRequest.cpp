@@ -17,6 +17,16 @@ bool CopyOpenRequestText(const COPYDATASTRUCT* data, char (&text)[kOpenRequestCa
     return true;
 }
 
+void CommandLineRequest(const char* commandLine, char (&text)[kOpenRequestCapacity]) {
+    int length = 0;
+    if (commandLine) {
+        while (*commandLine == ' ' || *commandLine == '\t' || *commandLine == '"') ++commandLine;
+        for (; *commandLine && length < kOpenRequestCapacity - 1; ++commandLine)
+            if (*commandLine != '"') text[length++] = *commandLine;
+    }
+    text[length] = '\0';
+}
+
 bool ParseOpenRequest(VoBibleInfoList& bibles, const char* text, VoBiblePosition* out) {
     if (!text || !out) return false;
     char request[kOpenRequestCapacity];

@@ -19,6 +19,11 @@ constexpr int kOpenRequestIdLength = 31;
 // data or a size of 0; else at most min(cbData, 255) bytes copied and terminated.
 bool CopyOpenRequestText(const COPYDATASTRUCT* data, char (&text)[kOpenRequestCapacity]);
 
+// The request in the program's command line: a shell or a shortcut may quote the request
+// or its words, and quotes only group words, so they are left out (no bible file name or
+// reference holds one), as are the blanks before it. At most 255 characters are kept.
+void CommandLineRequest(const char* commandLine, char (&text)[kOpenRequestCapacity]);
+
 // Turns a request text into the position of the place it names in bibles: the last
 // installed bible whose file name is the id with ".vrsb" (case ignored) and that opens,
 // and a reference its language statistics parse (S_OK). *out is written only on success.

@@ -117,4 +117,28 @@ TEST(OpenRequestTextTest, BoundsOfAnotherProcessesBlock) {
     EXPECT_EQ(255u, std::strlen(text));
 }
 
+TEST(OpenRequestTextTest, TheCommandLinesRequestWithoutItsQuotes) {
+    const struct {
+        const char* commandLine;
+        const char* request;
+    } cases[] = {
+        {"KJV Joh 3:16", "KJV Joh 3:16"},
+        {"\"KJV Joh 3:16\"", "KJV Joh 3:16"},
+        {"KJV \"Joh 3:16\"", "KJV Joh 3:16"},
+        {"  \t \" KJV Joh 3:16", "KJV Joh 3:16"},
+        {"\"\"", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    char text[kOpenRequestCapacity];
+    for (const auto& c : cases) {
+        CommandLineRequest(c.commandLine, text);
+        EXPECT_STREQ(c.request, text) << (c.commandLine ? c.commandLine : "(none)");
+    }
+    // A long command line is cut to 255 characters, quotes not counted.
+    const std::string longLine = "\"" + std::string(300, 'x') + "\"";
+    CommandLineRequest(longLine.c_str(), text);
+    EXPECT_EQ(std::string(255, 'x'), text);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 #include "ProgramDriver.h"
 #include "SoftWrap.h"
@@ -98,12 +99,19 @@ TEST_F(ProgramTest, OpensTheCommandLinesChapterAndTakesRequests) {
     }
     EXPECT_EQ(1, CloseProgram(program));
 
-    // The next start without a request, and with one that does not parse, opens where it was.
-    for (const char* request : {"", "KJV Xyzzy"}) {
+    // The next start without a request, and with one that does not parse, opens where it was;
+    // a request quoted whole or in part, as a shell or a shortcut hands it on, is the request.
+    const std::pair<const char*, const char*> starts[] = {
+        {"", "KJV Sal 23"},
+        {"KJV Xyzzy", "KJV Sal 23"},
+        {"\"KJV Joh 1:1\"", "KJV Joh 1"},
+        {"KJV \"Joh 2:1\"", "KJV Joh 2"},
+    };
+    for (const auto& [request, place] : starts) {
         program.Close();
         program.main = nullptr;
         Start(request);
-        EXPECT_EQ("KJV Sal 23", ProgramPlace(program.main)) << request;
+        EXPECT_EQ(place, ProgramPlace(program.main)) << request;
         EXPECT_EQ(1, CloseProgram(program));
     }
 }
