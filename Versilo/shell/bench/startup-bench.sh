@@ -12,7 +12,9 @@
 # The break-down is written to build/ARCH/bench/startup-trace.txt (the whole trace) and
 # printed by startup-trace.py; then the server requests of one start of each program, from a
 # server started with its request trace (build/ARCH/bench/startup-requests.txt), printed by
-# startup-requests.py. The build's Wine server and display are stopped at the end.
+# startup-requests.py; last, the requests of Versilo.exe by start step, with the calls of its
+# own code that made the most (build/ARCH/bench/startup-steps.txt, startup-requests.py
+# --steps). The build's Wine server and display are stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 arch="${1:-x86_64}"
@@ -71,3 +73,23 @@ bench 1 >/dev/null
 "$build/wine-run" --stop
 wait
 python3 Versilo/shell/bench/startup-requests.py "$requests" Versilo.exe BareWindow.exe
+
+echo "== server requests of one start by step =="
+# Versilo.exe alone, its calls traced (+relay) into the file the server writes its requests
+# to, so that each request stands between the calls around it; slow, but the requests are
+# the same. Started at the place StartupBench left saved, John 3, and ended at its loop.
+steps="$build/bench/startup-steps.txt"
+"$build/wine-run" --stop
+: > "$steps"
+WINEPREFIX="${VERSILO_WINEPREFIX:-$build/wineprefix}" wineserver -f -p -d1 2>>"$steps" &
+server=$!
+WINEDEBUG=+relay VERSILO_WINE_OUTPUT="$steps" VERSILO_HEADLESS=1 "$build/wine-run" "$build/bin/Versilo.exe" \
+  KJV Joh 3:1 &
+for _ in $(seq 1 600); do
+  grep -q 'Versilo start: main window shown' "$steps" && break
+  sleep 0.2
+done
+"$build/wine-run" --stop
+wait "$server" || true
+wait || true
+python3 Versilo/shell/bench/startup-requests.py --steps "$steps" "$build/bin"
