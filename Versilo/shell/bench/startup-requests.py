@@ -92,12 +92,17 @@ def steps_of(lines, bin_dir):
     def own(address):
         return any(base <= address < base + size for base, size in ranges.values())
 
+    def pop_to(name):
+        """Ends the innermost open call of that name and every call inside it."""
+        names = [f[0] for f in stack]
+        if name in names:
+            del stack[len(names) - 1 - names[::-1].index(name):]
+
     call = re.compile('^' + tid + r':Call ([\w.]+)\((.*)\) ret=([0-9a-f]+)$')
     window_proc = re.compile('^' + tid + r':(Call|Ret ) window proc ')
     ret = re.compile('^' + tid + r':Ret  ([\w.]+)\(\)')
-    request = re.compile('^' + tid + r': ([a-z_]+)\( ')
     mark = re.compile(r'"Versilo start: (.*?)\\n"')
-    stack, steps, current = [], [], None
+    stack, steps = [], []
 
     def new_step():
         return {'requests': 0, 'checks': 0, 'by': collections.Counter()}
@@ -120,18 +125,16 @@ def steps_of(lines, bin_dir):
         if m:
             if m.group(1) == 'Call':
                 stack.append(('window proc', 0, ''))
-            elif any(f[0] == 'window proc' for f in stack):
-                del stack[max(i for i, f in enumerate(stack) if f[0] == 'window proc'):]
+            else:
+                pop_to('window proc')
             continue
         m = ret.match(line)
         if m:
-            names = [f[0] for f in stack]
-            if m.group(1) in names:
-                del stack[len(names) - 1 - names[::-1].index(m.group(1)):]
+            pop_to(m.group(1))
             continue
-        m = request.match(line)
+        m = REQUEST.match(line)
         if m:
-            if m.group(1) == 'get_message':
+            if m.group(2) == 'get_message':
                 break
             caller = next((f for f in reversed(stack) if own(f[1])), None)
             if caller is None:
@@ -141,7 +144,7 @@ def steps_of(lines, bin_dir):
                 who = caller[0] + (' ' + cls.group(1) if cls else '')
             current['requests'] += 1
             current['by'][who] += 1
-            if m.group(1) == 'get_process_winstation':
+            if m.group(2) == DISPLAY_CHECK[0]:
                 current['checks'] += 1
     steps.append(('first get_message', current))
     return steps
