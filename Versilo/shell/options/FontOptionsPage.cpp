@@ -11,9 +11,11 @@ constexpr UINT kIdsSampleText = 104;  // "AaBbÆæØøÅå"
 constexpr UINT kIdsFontSizeField = 505;  // "Skriftstørrelse"
 constexpr int kMinPoints = 10, kMaxPoints = 30;
 
-// The face list: every TrueType family with the ANSI character set.
+// The face list: every TrueType family with the ANSI character set, but not the vertical
+// forms of East Asian families ("@" before the name), which set text sideways.
 int CALLBACK AddFace(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD fontType, LPARAM combo) {
-    if (!(fontType & TRUETYPE_FONTTYPE) || logFont->lfCharSet != ANSI_CHARSET) return 1;
+    if (!(fontType & TRUETYPE_FONTTYPE) || logFont->lfCharSet != ANSI_CHARSET || logFont->lfFaceName[0] == '@')
+        return 1;
     const LRESULT added = ry::Send(reinterpret_cast<HWND>(combo), CB_ADDSTRING, 0,
                                    reinterpret_cast<LPARAM>(logFont->lfFaceName));
     return added >= 0 ? 1 : 0;  // the list is full: stop

@@ -63,7 +63,7 @@ void Shoot(const char* name) {
     const HWND sheet = Sheet();
     RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     // Beside every other test's screenshots, one folder up from this test's own.
-    Capture::Of(sheet, true).SaveArtifact(name);
+    Capture::Screenshot(sheet).SaveArtifact(name);
 }
 void SelectOrderItem(int index) {
     LVITEMA item = {};
@@ -385,13 +385,14 @@ TEST_F(OptionsSheetTest, AHalfPointSizeSurvivesAnUnchangedOk) {
     EXPECT_EQ(105u, reread.GetFontHeight());
 }
 
+// Every ANSI TrueType family the screen has, the vertical "@" forms among them too.
 int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM out) {
     if ((type & TRUETYPE_FONTTYPE) && lf->lfCharSet == ANSI_CHARSET)
         reinterpret_cast<std::set<std::string>*>(out)->insert(lf->lfFaceName);
     return 1;
 }
 
-TEST_F(OptionsSheetTest, TheFaceListHoldsTheAnsiTrueTypeFamiliesAndTheSampleFollowsTheSize) {
+TEST_F(OptionsSheetTest, TheFaceListHoldsTheAnsiTrueTypeFamiliesButNotTheirVerticalForms) {
     VoViewSettings settings;
     VoBibleInfoList bibles;
     std::set<std::string> listed;
@@ -410,10 +411,13 @@ TEST_F(OptionsSheetTest, TheFaceListHoldsTheAnsiTrueTypeFamiliesAndTheSampleFoll
         },
     });
     EXPECT_FALSE(result.accepted);
-    std::set<std::string> expected;
+    std::set<std::string> families, expected;
     HDC screen = GetDC(nullptr);
-    EnumFontFamiliesA(screen, nullptr, &CollectFace, reinterpret_cast<LPARAM>(&expected));
+    EnumFontFamiliesA(screen, nullptr, &CollectFace, reinterpret_cast<LPARAM>(&families));
     ReleaseDC(nullptr, screen);
+    // The vertical forms of East Asian families set text sideways: they are left out.
+    for (const std::string& face : families)
+        if (face[0] != '@') expected.insert(face);
     EXPECT_EQ(expected, listed);
     EXPECT_EQ(static_cast<int>(listed.size()), count);
 }
