@@ -120,7 +120,7 @@ TEST_F(LookUpProgramTest, StartsTheProgramThenSendsToTheRunningOne) {
     EXPECT_EQ(1u, StartedPrograms().size());
     EXPECT_EQ(1, MainWindowCount());
     Sleep(300);
-    Capture::Of(program.main, true).SaveArtifact("viewer-lookup-psalm-23.bmp");
+    Capture::Screenshot(program.main).SaveArtifact("viewer-lookup-psalm-23.bmp");
 
     // The program closes as a user closes it and opens there again on the next look-up.
     EXPECT_EQ(1, CloseProgram(program));

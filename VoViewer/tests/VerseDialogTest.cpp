@@ -55,7 +55,7 @@ Shot Take(HWND dialog, const char* artifact) {
     GetClientRect(dialog, &s.client);
     if (artifact) {
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        EXPECT_TRUE(Capture::Of(dialog, true).SaveArtifact(artifact));
+        EXPECT_TRUE(Capture::Screenshot(dialog).SaveArtifact(artifact));
     }
     return s;
 }

@@ -152,7 +152,7 @@ inline bool SaveProgramScreenshot(const ProgramProcess& program, const std::stri
     Sleep(300);
     if (!ProgramResponds(program)) return false;
     CreateDirectoryA("artifacts", nullptr);
-    return Capture::Of(program.main, true).SaveBmp("artifacts\\" + name);
+    return Capture::Screenshot(program.main).SaveBmp("artifacts\\" + name);
 }
 
 // The working set of a process in bytes.

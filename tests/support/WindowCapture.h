@@ -33,6 +33,27 @@ public:
         return c;
     }
 
+    // What a reader sees of a window, for its screenshot: a child or pop-up window whole
+    // (its border is its own), a window with a caption from its menu bar down, without the
+    // caption and frame a window manager draws (under Xvfb there is none: they read black).
+    static Capture Screenshot(HWND hwnd) {
+        if ((GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return Of(hwnd, true);
+        RECT window, client;
+        GetWindowRect(hwnd, &window);
+        GetClientRect(hwnd, &client);
+        POINT origin = {0, 0};
+        ClientToScreen(hwnd, &origin);
+        int top = origin.y;
+        MENUBARINFO bar = {};
+        bar.cbSize = sizeof bar;
+        if (GetMenu(hwnd)) top = GetMenuBarInfo(hwnd, OBJID_MENU, 0, &bar) ? bar.rcBar.top
+                                                                          : top - GetSystemMetrics(SM_CYMENU);
+        HDC windowDc = GetWindowDC(hwnd);
+        Capture c = Copy(windowDc, origin.x - window.left, top - window.top, client.right, origin.y + client.bottom - top);
+        ReleaseDC(hwnd, windowDc);
+        return c;
+    }
+
     // The client area as its top-level window shows it. Under Wine a child window of
     // another process gives no pixels through its own DC (they read black), its top-level
     // window does.

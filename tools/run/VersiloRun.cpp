@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     const DWORD painted = GetTickCount() - start;
     Sleep(300);  // the rest of the window (toolbar, status bar) settles
-    if (!Capture::Of(program.main, true).SaveBmp(argv[2])) std::fprintf(stderr, "VersiloRun: no screenshot\n");
+    if (!Capture::Screenshot(program.main).SaveBmp(argv[2])) std::fprintf(stderr, "VersiloRun: no screenshot\n");
     std::printf("Versilo shows %s (painted after %lu ms); screenshot: %s\n", ProgramPlace(program.main).c_str(),
                 painted, argv[2]);
     const long code = CloseProgram(program);

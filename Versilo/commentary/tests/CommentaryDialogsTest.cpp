@@ -29,7 +29,7 @@ namespace {
 
 void Screenshot(HWND dialog, const char* name) {
     UpdateWindow(dialog);
-    EXPECT_TRUE(Capture::Of(dialog, true).SaveArtifact(name));
+    EXPECT_TRUE(Capture::Screenshot(dialog).SaveArtifact(name));
 }
 
 TEST(NotesPath, TheTypedPathToDirectoryAndName) {

@@ -73,7 +73,7 @@ TEST_F(ProgramTest, OpensTheCommandLinesChapterAndTakesRequests) {
     Start("KJV Joh 3:16");
     EXPECT_EQ("KJV Joh 3", ProgramPlace(program.main));
     Sleep(300);
-    Capture::Of(program.main, true).SaveArtifact("versilo-main-window.bmp");
+    Capture::Screenshot(program.main).SaveArtifact("versilo-main-window.bmp");
 
     struct Case {
         const char* what;
@@ -186,7 +186,7 @@ TEST_F(ProgramTest, DockedPanesBesideTheChapter) {
     const std::string verse = RemoveSoftLineBreaks(shown);
     EXPECT_NE(std::string::npos, verse.find("For God so loved")) << verse;
     EXPECT_NE(std::string::npos, verse.find("KJV:  ")) << verse;
-    Capture::Of(program.main, true).SaveArtifact("versilo-docked-panes.bmp");
+    Capture::Screenshot(program.main).SaveArtifact("versilo-docked-panes.bmp");
 
     // Their commands close them and the bible panes take the room.
     SendMessageA(program.main, WM_COMMAND, 2402, 0);

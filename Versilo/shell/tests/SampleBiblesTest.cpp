@@ -120,7 +120,7 @@ TEST_F(SampleBiblesTest, FirstStartShowsBothTranslations) {
     EXPECT_TRUE(StartsWith(web, "WEB:  For God so loved the world, that he gave his only born Son, ")) << web;
     EXPECT_EQ(std::string::npos, web.find("KJV")) << web;
     EXPECT_TRUE(ShowsText(MultiPaneText()));
-    Capture::Of(program.main, true).SaveArtifact("versilo-sample-bibles.bmp");
+    Capture::Screenshot(program.main).SaveArtifact("versilo-sample-bibles.bmp");
 
     // The translation menu's second entry turns the bible pane to the WEB at the same
     // place; the translations pane then shows the KJV.
@@ -129,7 +129,7 @@ TEST_F(SampleBiblesTest, FirstStartShowsBothTranslations) {
     EXPECT_TRUE(StartsWith(kjv, "KJV:  \xB6 For God so loved the world, that he gave his only begotten Son, ")) << kjv;
     EXPECT_EQ("WEB Joh 3", ProgramPlace(program.main));
     EXPECT_TRUE(ShowsText(FindTextWindow(program.main)));
-    Capture::Of(program.main, true).SaveArtifact("versilo-sample-bibles-web.bmp");
+    Capture::Screenshot(program.main).SaveArtifact("versilo-sample-bibles-web.bmp");
 
     // The search dialog opens on the WEB's texts.
     PostMessageA(program.main, WM_COMMAND, kSearchCommand, 0);
@@ -147,7 +147,7 @@ TEST_F(SampleBiblesTest, FirstStartShowsBothTranslations) {
     EXPECT_EQ("355", count);
     // The hits are painted when the dialog's loop is idle again.
     Sleep(300);
-    Capture::Of(search, true).SaveArtifact("versilo-sample-bibles-search.bmp");
+    Capture::Screenshot(search).SaveArtifact("versilo-sample-bibles-search.bmp");
     PostMessageA(search, WM_COMMAND, IDCANCEL, 0);
     for (DWORD begin = GetTickCount(); IsWindow(search) && GetTickCount() - begin < kWaitTimeout;) Sleep(20);
     EXPECT_FALSE(IsWindow(search));

@@ -320,7 +320,7 @@ TEST_F(ToolbarTest, TheSelectorsTakeTheMouseAndTheKeyboard) {
         EXPECT_EQ(expected, FocusIndex(cycle)) << "Shift+Tab " << i + 1;
     }
     EXPECT_EQ(Box(kChapterCombo), GetFocus());  // two back from the text window
-    Capture::Of(frame->Handle(), true).SaveArtifact("main-frame-toolbar-focus.bmp");
+    Capture::Screenshot(frame->Toolbar()).SaveArtifact("main-frame-toolbar-focus.bmp");
 }
 
 TEST_F(ToolbarTest, EveryToolbarButtonShowsItsTip) {

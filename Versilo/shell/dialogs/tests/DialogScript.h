@@ -59,5 +59,5 @@ private:
 inline bool SaveDialogArtifact(HWND dialog, const char* name) {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump(100);
-    return Capture::Of(dialog, true).SaveArtifact(std::string(name) + ".bmp");
+    return Capture::Screenshot(dialog).SaveArtifact(std::string(name) + ".bmp");
 }

@@ -137,7 +137,7 @@ TEST(ColorPicker, ChoosingAColourWritesItAtOnceAndClosesTheGrid) {
                 for (int y = 0; y < sample.height; ++y)
                     for (int x = 0; x < sample.width; ++x) textPixels += sample.At(x, y) == GridColor(index) ? 1 : 0;
                 background = sample.At(sample.width - 4, sample.height / 2);
-                if (index == 13) Capture::Of(dlg.Handle()).SaveArtifact("color-picker.bmp");
+                if (index == 13) Capture::Screenshot(dlg.Handle()).SaveArtifact("color-picker.bmp");
                 SendMessageA(dlg.Handle(), WM_COMMAND, IDOK, 0);
             },
         });
@@ -172,7 +172,7 @@ TEST(ColorPicker, TheButtonDrawsADownArrowGreyWhenThePickerIsDisabled) {
                 black = RunsOf(button, GetSysColor(COLOR_BTNTEXT));
                 grey = RunsOf(button, GetSysColor(COLOR_GRAYTEXT));
                 if (!enabled) {
-                    Capture::Of(dlg.Handle(), true).SaveArtifact("color-picker-disabled.bmp");
+                    Capture::Screenshot(dlg.Handle()).SaveArtifact("color-picker-disabled.bmp");
                 }
                 SendMessageA(dlg.Handle(), WM_COMMAND, IDOK, 0);
             },
