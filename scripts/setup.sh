@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Brings a Debian machine to the state the build and tests need: both cross compilers, both
-# Wines, and a way to run the 32-bit one. Where the kernel refuses 32-bit programs it installs
-# Debian's user-mode emulator (qemu-user, with qemu-user-binfmt, which registers it as their
-# handler where the machine allows); where no handler gets registered, the build's Wine runner
-# starts the 32-bit loader through qemu-i386 itself (scripts/wine-loader.sh decides). Its last
-# line says which road 32-bit programs take. Idempotent: when everything is present it only
-# checks.
+# Brings a Debian machine to the state the build and tests need: both cross compilers and both
+# Wines. Its last line says whether 32-bit Windows programs start here (scripts/wine-loader.sh
+# starts one), and if not, why. Idempotent: when everything is present it only checks.
 set -euo pipefail
 
 packages=(
@@ -52,20 +48,9 @@ if ! locales_ready; then
   $SUDO locale-gen >/dev/null
 fi
 
-# 32-bit programs: the i686 build's tools, tests and program folder run under 32-bit Wine.
+# 32-bit programs: the i686 build's tools, tests and program folder run under 32-bit Wine,
+# which needs a kernel that runs 32-bit x86 programs.
 here="$(dirname "$0")"
-if ! "$here/wine-loader.sh" i686 >/dev/null 2>&1; then
-  emulator_packages=(qemu-user qemu-user-binfmt)
-  for p in "${emulator_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      echo "setup: the 32-bit Wine loader does not run here; installing ${emulator_packages[*]}"
-      $SUDO apt-get update -qq
-      DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
-        "${emulator_packages[@]}" >/dev/null
-      break
-    fi
-  done
-fi
 if road=$("$here/wine-loader.sh" --describe i686 2>&1); then
   echo "setup: 32-bit programs: $road"
 else

@@ -34,9 +34,9 @@ fi
 
 scripts/setup.sh || exit 1
 
-# True when the build's Wine loader runs here (scripts/wine-loader.sh tells how), else sets
-# reason. A kernel without 32-bit support refuses the 32-bit loader with "Exec format error"
-# unless Debian's emulator runs it.
+# True when a Windows program of the build starts through its Wine loader here
+# (scripts/wine-loader.sh starts one), else sets reason. A kernel without 32-bit support
+# refuses the 32-bit loader with "Exec format error".
 runs_here() {
   case "$1" in
     i686|x86_64) ;;
