@@ -40,11 +40,6 @@ HRESULT FileBackup::Make(const std::wstring& file) {
     });
 }
 
-HRESULT FileBackup::Restore() const {
-    if (!IsMade()) return E_UNEXPECTED;
-    return CopyFileW(copy_.c_str(), file_.c_str(), FALSE) ? S_OK : LastError();
-}
-
 void FileBackup::Discard() {
     if (!IsMade()) return;
     SetFileAttributesW(copy_.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -2,7 +2,9 @@
 #include <cstring>
 #include "CompoundFileCheck.h"
 #include "ComPtr.h"
+#include "FileReplacement.h"
 #include "LexDates.h"
+#include "StorageImage.h"
 #include "VarInt.h"
 
 namespace {
@@ -12,6 +14,7 @@ constexpr DWORD kReadWriteMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_E
 // deny-write sharing no one else writes it either, so there is no snapshot to keep (a
 // transacted open made a scratch file for it in the temporary folder).
 constexpr DWORD kReadOnlyMode = STGM_DIRECT | STGM_READ | STGM_SHARE_DENY_WRITE;
+constexpr DWORD kReadImageMode = STGM_DIRECT | STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr size_t kMaxPath = 260;
 
 void CopyCut(const char* text, char* buffer, size_t size) {
@@ -54,12 +57,16 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::NonDelegatingQueryInterface(REFIID iid,
 
 void VoLexiconBase::Unload() {
     storage_.Reset();
+    // The copy of the file as last saved goes only when the file passes the structure
+    // check; otherwise it stays beside it, for the reader to recover the notes from.
+    if (backup_.IsMade() && CheckCompoundFile(path_.c_str()) != S_OK) backup_.Abandon();
+    backup_.Discard();
+    saved_.Clear();
     list_.Clear();
     collation_.reset();
     refs_.reset();
     path_.clear();
     name_[0] = '\0';
-    backup_.Discard();
     if (!tempCopy_.empty()) {
         DeleteFileW(tempCopy_.c_str());
         tempCopy_.clear();
@@ -375,9 +382,11 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
         // without damage is opened for reading only, and the caller is told why.
         const bool unsafeNames = hr == STG_E_INVALIDNAME;
         openMode_ = readOnly || unsafeNames ? kReadOnlyMode : kReadWriteMode;
-        // The copy a save that goes wrong is undone from; without it the file is opened,
-        // but not saved (Save answers why).
-        if (openMode_ == kReadWriteMode) backupResult_ = backup_.Make(path_);
+        // A save starts from the file as last saved, held in memory: a file that cannot be
+        // read into it opens for reading only. The file as last saved also lies beside it
+        // while it is open for writing.
+        if (openMode_ == kReadWriteMode && FAILED(saved_.Read(path_))) openMode_ = kReadOnlyMode;
+        if (openMode_ == kReadWriteMode) backup_.Make(path_);
         hr = OpenStorage(&openMode_, storage.Put());
         if (FAILED(hr)) {
             // When the copy cannot be read either, the reason the file itself could not be
@@ -385,7 +394,10 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
             openMode_ = kReadOnlyMode;
             if (SUCCEEDED(OpenTemporaryCopy(storage.Put()))) hr = S_OK;
         }
-        if (openMode_ != kReadWriteMode) backup_.Discard();
+        if (openMode_ != kReadWriteMode) {
+            backup_.Discard();
+            saved_.Clear();
+        }
         if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Load(storage.Get());
         if (SUCCEEDED(hr) && unsafeNames && !readOnly) hr = VO_S_READONLYDAMAGED;
     }
@@ -393,49 +405,75 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
     return hr;
 }
 
+// Nothing is written into the file itself. A copy of the file as last saved is made in
+// memory, what changed since is written into it, and the result is written beside the file
+// as a new one, checked, and put in the file's place by one rename. Until that rename the
+// file is as the last save left it, whatever fails and whenever the process ends, and the
+// storage code never has a failed write to recover from. A save that fails leaves the
+// commentary with every change since the last save, so that the next one can succeed.
 HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
     if (path || !storage_) return E_NOTIMPL;
     if (!StorageWritable()) return E_ACCESSDENIED;
-    if (!backup_.IsMade()) return FAILED(backupResult_) ? backupResult_ : E_UNEXPECTED;
-    HRESULT hr = static_cast<IPersistStorage*>(this)->Save(storage_.Get(), TRUE);
-    if (FAILED(hr)) return hr;
-    // Until the commit succeeds the file holds the last saved state; a failed commit keeps
-    // the storage and everything changed in it, so the save can be tried again.
-    hr = storage_->Commit(STGC_DEFAULT | STGC_CONSOLIDATE);
-    if (FAILED(hr)) return hr;
-    hr = HandsOffStorage();
-    if (SUCCEEDED(hr)) hr = CheckSavedFile();
-    if (FAILED(hr)) return UndoSave(hr);
-    // The file as saved is the one a later save goes back to.
-    backupResult_ = backup_.Make(path_);
-    return S_OK;
+    if (!saved_.HasBytes()) return E_UNEXPECTED;
+    return NoThrow([&] {
+        // The image holds the file as last saved: the commentary writes what changed since.
+        StorageImage image;
+        HRESULT hr = image.EditCopyOf(saved_);
+        if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Save(image.Storage(), TRUE);
+        if (SUCCEEDED(hr)) hr = image.Close();
+        FileReplacement replacement(path_);
+        if (SUCCEEDED(hr))
+            hr = image.WithBytes([&](const BYTE* data, size_t size) { return replacement.Write(data, size); });
+        if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.NewFile());
+        if (FAILED(hr)) return hr;
+        // A file that is held open cannot be replaced: the commentary lets go of it first.
+        hr = HandsOffStorage();
+        if (SUCCEEDED(hr)) hr = replacement.PutInPlace();
+        if (FAILED(hr)) {
+            ResumeUnsaved(image, replacement);
+            return hr;
+        }
+        saved_ = std::move(image);
+        backup_.Make(path_);
+        return S_OK;
+    });
 }
 
-// The saved file must pass the whole structure check, its names included, and open again
-// as SaveCompleted will open it. A file the check refuses was damaged by the save.
-HRESULT VoLexiconBase::CheckSavedFile() const {
-    HRESULT hr = CheckCompoundFile(path_.c_str());
+// The new file must pass the whole structure check, its names included, and open in the
+// storage code. A file the check refuses was damaged by the storage code or on its way to
+// the disk.
+HRESULT VoLexiconBase::CheckSavedFile(const std::wstring& file) const {
+    HRESULT hr = CheckCompoundFile(file.c_str());
     if (hr == STG_E_INVALIDNAME || hr == STG_E_FILEALREADYEXISTS) return STG_E_DOCFILECORRUPT;
     if (FAILED(hr)) return hr;
     ComPtr<IStorage> reopened;
-    return StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, reopened.Put());
+    return StgOpenStorage(file.c_str(), nullptr, kReadOnlyMode, nullptr, 0, reopened.Put());
 }
 
-// A save that left a file the check refuses: the file as it was before the save is put
-// back and shown again; the changes since the last save are lost, the file is not. The
-// answer is the check's. When the copy cannot be put back it stays where it is, for the
-// user to recover the notes from.
-HRESULT VoLexiconBase::UndoSave(HRESULT failure) {
-    if (FAILED(backup_.Restore())) {
-        backup_.Abandon();
-        return failure;
+// The file could not be replaced and is as the last save left it. The commentary goes on
+// from it with every change since: the file is opened again and the changes are copied
+// into its transaction from the image. Where that fails the commentary goes on from the
+// image itself, and the new file stays beside the file as the one copy of the changes on
+// disk.
+void VoLexiconBase::ResumeUnsaved(const StorageImage& image, FileReplacement& replacement) {
+    if (storage_) return;
+    ComPtr<IStorage> storage, changes;
+    HRESULT hr = StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+    if (SUCCEEDED(hr)) hr = image.Open(kReadImageMode, changes.Put());
+    if (SUCCEEDED(hr)) hr = CopyChangedEntries(changes.Get(), storage.Get());
+    if (SUCCEEDED(hr)) {
+        KeepStorage(storage.Get());
+        return;
     }
-    std::wstring path;
-    HRESULT hr = NoThrow([&] { path = path_; return S_OK; });
-    if (FAILED(hr)) return hr;
-    Unload();
-    Load(path.c_str(), 0);
-    return failure;
+    replacement.Keep();
+    GoOnFromImage(image);
+}
+
+// Without its file the commentary works on a transaction over an image of it, which is
+// never changed: what was read and edited stays, and the next save writes it.
+void VoLexiconBase::GoOnFromImage(const StorageImage& image) {
+    ComPtr<IStorage> storage;
+    if (SUCCEEDED(image.Open(kReadWriteMode, storage.Put()))) KeepStorage(storage.Get());
 }
 
 HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
@@ -443,13 +481,26 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
     if (storage_ || path_.empty()) return E_UNEXPECTED;
     return NoThrow([&] {
         std::wstring file = path ? std::wstring(path) : path_;
-        // Another file is saved into from now on: a copy of it is what a save goes back to.
-        if (file != path_ && openMode_ == kReadWriteMode) backupResult_ = backup_.Make(file);
+        HRESULT hr = S_OK;
+        if (openMode_ == kReadWriteMode) {
+            // The file as it is now is what the next save starts from (the caller may have
+            // changed it while the commentary let go of it).
+            StorageImage saved;
+            hr = saved.Read(file);
+            if (SUCCEEDED(hr)) saved_ = std::move(saved);
+            // Another file is saved into from now on: the copy beside it is of that file.
+            if (SUCCEEDED(hr) && file != path_) backup_.Make(file);
+        }
         ComPtr<IStorage> storage;
-        HRESULT hr = StgOpenStorage(file.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
-        if (FAILED(hr)) return hr;
-        hr = static_cast<IPersistStorage*>(this)->SaveCompleted(storage.Get());
-        if (SUCCEEDED(hr)) path_ = file;
+        if (SUCCEEDED(hr)) hr = StgOpenStorage(file.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+        if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->SaveCompleted(storage.Get());
+        if (SUCCEEDED(hr)) {
+            path_ = file;
+        } else if (file == path_ && openMode_ == kReadWriteMode && saved_.HasBytes()) {
+            // The file saved cannot be opened again: the commentary goes on from what it
+            // saved, with nothing marked saved, so that the next save writes it again.
+            GoOnFromImage(saved_);
+        }
         return hr;
     });
 }

@@ -11,7 +11,10 @@
 #include "IVoLexicon.h"
 #include "LexEntryList.h"
 #include "LexSupport.h"
+#include "StorageImage.h"
 #include "Unknown.h"
+
+class FileReplacement;
 
 class VoLexiconBase : public CUnknown, public IVoLexicon, public IPersistFile, public IPersistStorage {
 public:
@@ -61,6 +64,11 @@ protected:
     // The entry number of an id that names an article; E_INVALIDARG for anything else.
     HRESULT ArticleNumber(int id, int* number) const;
 
+    // Copies what changed since the last save from one storage into another that holds the
+    // file as last saved: the entries written, added, renamed or deleted. Nothing for a kind
+    // that is never saved.
+    virtual HRESULT CopyChangedEntries(IStorage*, IStorage*) { return S_OK; }
+
     // Takes a loaded storage as the object's own, with the access it was opened with.
     void KeepStorage(IStorage* storage);
     bool StorageWritable() const;
@@ -76,14 +84,15 @@ protected:
 private:
     HRESULT OpenStorage(DWORD* mode, IStorage** out);
     HRESULT OpenTemporaryCopy(IStorage** out);
-    HRESULT CheckSavedFile() const;
-    HRESULT UndoSave(HRESULT failure);
+    HRESULT CheckSavedFile(const std::wstring& file) const;
+    void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
+    void GoOnFromImage(const StorageImage& image);
     void Unload();
 
     char name_[64] = "";
     std::wstring path_;
     DWORD openMode_ = 0;      // the mode Load opened the file with, for reopening after a save
     std::wstring tempCopy_;   // the copy in the temporary folder this object works on, if any
-    FileBackup backup_;       // the file as last saved, while it is open for writing
-    HRESULT backupResult_ = S_OK;
+    StorageImage saved_;      // the file as last saved, in memory, while it is open for writing
+    FileBackup backup_;       // the same beside the file on disk
 };

@@ -1,5 +1,7 @@
 #include "VoUserLex.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "Scramble.h"
 #include "UserLexFormat.h"
 #include "VarInt.h"
@@ -20,6 +22,36 @@ HRESULT ReadStream(IStorage* storage, const wchar_t* name, std::string* bytes) {
 }
 
 bool NotThere(HRESULT hr) { return hr == STG_E_FILENOTFOUND; }
+
+// The directory of a compound file orders names by length, then by their capital letters.
+bool DirectoryOrder(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_LESS_THAN;
+}
+
+void AppendMediansFirst(const std::vector<const std::wstring*>& sorted, size_t begin, size_t end,
+                        std::vector<const std::wstring*>& out) {
+    if (begin >= end) return;
+    const size_t middle = begin + (end - begin) / 2;
+    out.push_back(sorted[middle]);
+    AppendMediansFirst(sorted, begin, middle, out);
+    AppendMediansFirst(sorted, middle + 1, end, out);
+}
+
+// The names in the order that keeps a directory's tree balanced as they are added: the
+// storage code adds names to its tree without balancing it, so names added in their own
+// order make a list that every later look-up walks.
+std::vector<const std::wstring*> BalancedOrder(const std::set<std::wstring>& names) {
+    std::vector<const std::wstring*> sorted, out;
+    sorted.reserve(names.size());
+    for (const std::wstring& name : names) sorted.push_back(&name);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::wstring* a, const std::wstring* b) { return DirectoryOrder(*a, *b); });
+    out.reserve(sorted.size());
+    AppendMediansFirst(sorted, 0, sorted.size(), out);
+    return out;
+}
 
 }  // namespace
 
@@ -168,6 +200,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::Load(IStorage* storage) {
         SetName(lexName);
         KeepStorage(storage);
         changed_ = listChanged_ = settingsChanged_ = false;
+        touched_.clear();
         nameIndex_.clear();
         nameIndexBuilt_ = false;
         DropCache();
@@ -186,14 +219,15 @@ HRESULT STDMETHODCALLTYPE VoUserLex::Save(IStorage* storage, BOOL sameStorage) {
     if (!storage) return E_POINTER;
     if (!IsLoaded() || !storage_) return E_UNEXPECTED;
     return NoThrow([&] {
-        // Into another storage everything is copied and both records written in full.
-        bool other = storage != storage_.Get() && !sameStorage;
+        // Another storage that holds the same file, as loaded or last saved, gets what
+        // changed since; any other storage gets everything, both records in full.
+        const bool apart = storage != storage_.Get();
+        const bool whole = apart && !sameStorage;
         HRESULT hr = S_OK;
-        if (other) {
-            hr = storage_->CopyTo(0, nullptr, nullptr, storage);
-            if (FAILED(hr)) return hr;
-        }
-        if (settingsChanged_ || other) {
+        if (whole) hr = storage_->CopyTo(0, nullptr, nullptr, storage);
+        else if (apart) hr = CopyChangedEntries(storage_.Get(), storage);
+        if (FAILED(hr)) return hr;
+        if (settingsChanged_ || whole) {
             std::string text = (protection_ & kLexNoChanges) ? "W" : "";
             if (protection_ & kLexTextsScrambled) text += "E";
             text += "|" + passwordRecord_;
@@ -201,7 +235,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::Save(IStorage* storage, BOOL sameStorage) {
                                   EncodeSettingsStream(MakeScrambledRecord(text.c_str(), NewScrambleSeed())));
             if (FAILED(hr)) return hr;
         }
-        if (listChanged_ || other) {
+        if (listChanged_ || whole) {
             std::string bytes;
             hr = EncodeListStream(list_, *refs_, &bytes);
             if (SUCCEEDED(hr)) hr = WriteFixedStream(storage, kListStream, bytes);
@@ -211,10 +245,32 @@ HRESULT STDMETHODCALLTYPE VoUserLex::Save(IStorage* storage, BOOL sameStorage) {
     });
 }
 
+// Each entry stream touched since the last save is copied as it stands now, or destroyed
+// where it is gone.
+HRESULT VoUserLex::CopyChangedEntries(IStorage* from, IStorage* to) {
+    for (const std::wstring* touched : BalancedOrder(touched_)) {
+        const std::wstring& name = *touched;
+        ComPtr<IStream> source, target;
+        HRESULT hr = from->OpenStream(name.c_str(), nullptr, kReadStream, 0, source.Put());
+        if (NotThere(hr)) {
+            hr = to->DestroyElement(name.c_str());
+            if (NotThere(hr)) hr = S_OK;
+        } else if (SUCCEEDED(hr)) {
+            hr = to->CreateStream(name.c_str(), kCreateStream, 0, 0, target.Put());
+            ULARGE_INTEGER all;
+            all.QuadPart = ~0ull;
+            if (SUCCEEDED(hr)) hr = source->CopyTo(target.Get(), all, nullptr, nullptr);
+        }
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE VoUserLex::SaveCompleted(IStorage* storage) {
     if (!storage) return E_POINTER;
     KeepStorage(storage);
     changed_ = listChanged_ = settingsChanged_ = false;
+    touched_.clear();
     DropCache();
     return S_OK;
 }
@@ -327,6 +383,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::GetEntryTextLength(int id, int* length) {
 // length field of the old name, which other systems read the name by. The old text is kept
 // in memory and put back when the write fails, so that a failed write changes nothing.
 HRESULT VoUserLex::WriteEntryStream(const std::wstring& name, const std::string& bytes) {
+    Touch(name);
     std::string old;
     const bool hadOld = SUCCEEDED(ReadStream(storage_.Get(), name.c_str(), &old));
     HRESULT hr = WriteFixedStream(storage_.Get(), name.c_str(), bytes);
@@ -337,8 +394,15 @@ HRESULT VoUserLex::WriteEntryStream(const std::wstring& name, const std::string&
     return hr;
 }
 
+HRESULT VoUserLex::DestroyEntryStream(const std::wstring& name) {
+    Touch(name);
+    return storage_->DestroyElement(name.c_str());
+}
+
 // A stream takes another name by being copied under it and destroyed, for the same reason.
 HRESULT VoUserLex::MoveStream(const std::wstring& from, const std::wstring& to) {
+    Touch(from);
+    Touch(to);
     ComPtr<IStream> source, target;
     HRESULT hr = storage_->OpenStream(from.c_str(), nullptr, kReadStream, 0, source.Put());
     if (FAILED(hr)) return hr;
@@ -371,7 +435,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::SetEntryText(int id, const char* text) {
             whr = WriteEntryStream(name, EncodeEntryText(text, (protection_ & kLexTextsScrambled) != 0,
                                                          NewScrambleSeed()));
         } else {
-            whr = storage_->DestroyElement(name.c_str());
+            whr = DestroyEntryStream(name);
             if (NotThere(whr)) whr = S_OK;
         }
         if (FAILED(whr)) return whr;
@@ -400,11 +464,12 @@ HRESULT STDMETHODCALLTYPE VoUserLex::AddEntry(const char* title, int* id) {
         if (FAILED(hr)) return hr;
         if (taken) return E_INVALIDARG;
         int number = list_.LowerBound(key, order);
+        Touch(name);
         hr = list_.InsertArticle(number, std::move(key));
         if (FAILED(hr)) return hr;
         CountName(name, +1);
         // A stream left under this name by no entry must not give the new one a text.
-        storage_->DestroyElement(name.c_str());
+        DestroyEntryStream(name);
         *id = number + 1;
         if (cacheId_ >= *id) ++cacheId_;
         changed_ = listChanged_ = true;
@@ -421,12 +486,13 @@ HRESULT STDMETHODCALLTYPE VoUserLex::DeleteEntry(int id) {
     return NoThrow([&] {
         std::wstring name;
         HRESULT dhr = StreamNameOf(id - 1, &name);
+        if (SUCCEEDED(dhr)) Touch(name);
         if (SUCCEEDED(dhr)) dhr = list_.Remove(id - 1);
         if (FAILED(dhr)) return dhr;
         CountName(name, -1);
         DropCache();
         changed_ = listChanged_ = true;
-        dhr = storage_->DestroyElement(name.c_str());
+        dhr = DestroyEntryStream(name);
         return NotThere(dhr) ? S_FALSE : dhr;
     });
 }
@@ -457,7 +523,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::RenameEntry(int* id, const char* newTitle) 
         // The stream first: when it cannot be renamed nothing has changed.
         bool renamed = false;
         if (!SameStreamName(oldName, newName)) {
-            storage_->DestroyElement(newName.c_str());
+            DestroyEntryStream(newName);
             hr = MoveStream(oldName, newName);
             if (FAILED(hr) && !NotThere(hr)) return hr;
             renamed = SUCCEEDED(hr);

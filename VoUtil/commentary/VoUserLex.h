@@ -1,7 +1,9 @@
-// VoUserLex: a user's commentary, a compound file edited in place through a transacted
-// storage. Entry texts go into the storage at once, the list and the settings at save
-// time; nothing reaches the file before a save commits.
+// VoUserLex: a user's commentary, a compound file edited through a transacted storage over
+// it. Entry texts go into the storage at once, the list and the settings at save time; the
+// transaction is never committed: a save writes what changed into a copy of the file as
+// last saved (VoLexiconBase::Save), and nothing reaches the file before that.
 #pragma once
+#include <set>
 #include <unordered_map>
 #include "VoLexiconBase.h"
 
@@ -40,6 +42,7 @@ public:
 
 protected:
     const CLSID& ClassId() const override { return CLSID_VoUserLex; }
+    HRESULT CopyChangedEntries(IStorage* from, IStorage* to) override;
 
 private:
     // Edits need a writable storage and, under protection, the password.
@@ -53,6 +56,9 @@ private:
     // to date by the edits, so that adding an entry does not name every other one.
     HRESULT BuildNameIndex();
     void CountName(const std::wstring& name, int delta);
+    // Remembers an entry stream about to be written or destroyed; may throw std::bad_alloc.
+    void Touch(const std::wstring& name) { touched_.insert(name); }
+    HRESULT DestroyEntryStream(const std::wstring& name);
     HRESULT WriteEntryStream(const std::wstring& name, const std::string& bytes);
     HRESULT MoveStream(const std::wstring& from, const std::wstring& to);
     HRESULT ReadSettings(IStream* stream);
@@ -65,6 +71,7 @@ private:
     bool unlocked_ = false;
     std::unordered_map<std::wstring, int> nameIndex_;
     bool nameIndexBuilt_ = false;
+    std::set<std::wstring> touched_;  // entry streams written or destroyed since the last save
     int cacheId_ = 0;
     std::string cache_;
     bool changed_ = false;

@@ -1,7 +1,8 @@
-// An IStorage that passes every call to a real storage and fails, when told, its commit or
-// the creation of one stream: a full disk or a storage error at the moment of saving. What
-// to fail lies in a record the test owns, so that the storage can go with its holder
-// (closing the real file) while the test still reads the record.
+// An IStorage that passes every call to a real storage and fails, when told, the opening of
+// one stream: the edits of a commentary that cannot be read back when it saves them (their
+// scratch file in the temporary folder unreadable). It counts the commits that reach the
+// real storage. What to fail lies in a record the test owns, so that the storage can go
+// with its holder (closing the real file) while the test still reads the record.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -9,9 +10,8 @@
 #include "ComPtr.h"
 
 struct StorageFaults {
-    HRESULT failCommit = S_OK;        // answered by Commit instead of committing
-    std::wstring failCreateName;      // CreateStream of this name answers failCreate
-    HRESULT failCreate = STG_E_MEDIUMFULL;
+    std::wstring failOpenName;        // OpenStream of this name answers failOpen
+    HRESULT failOpen = STG_E_READFAULT;
     int commits = 0;
 };
 
@@ -36,10 +36,10 @@ public:
         return static_cast<ULONG>(n);
     }
     HRESULT STDMETHODCALLTYPE CreateStream(LPCOLESTR name, DWORD mode, DWORD r1, DWORD r2, IStream** out) override {
-        if (!f_.failCreateName.empty() && f_.failCreateName == name) return f_.failCreate;
         return inner_->CreateStream(name, mode, r1, r2, out);
     }
     HRESULT STDMETHODCALLTYPE OpenStream(LPCOLESTR name, void* r1, DWORD mode, DWORD r2, IStream** out) override {
+        if (!f_.failOpenName.empty() && lstrcmpiW(f_.failOpenName.c_str(), name) == 0) return f_.failOpen;
         return inner_->OpenStream(name, r1, mode, r2, out);
     }
     HRESULT STDMETHODCALLTYPE CreateStorage(LPCOLESTR name, DWORD mode, DWORD r1, DWORD r2, IStorage** out) override {
@@ -56,7 +56,6 @@ public:
         return inner_->MoveElementTo(name, dest, newName, flags);
     }
     HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override {
-        if (FAILED(f_.failCommit)) return f_.failCommit;
         ++f_.commits;
         return inner_->Commit(flags);
     }

@@ -1,6 +1,7 @@
 // Commentaries through VoUtil.dll's exports, with the real language statistics of the
 // 66-book numbering and the collation of RyTxtUtl.dll beside it.
 #include <gtest/gtest.h>
+#include <memory>
 #include "NorwegianNames.h"
 #include "ProtestantCanon.h"
 #include "RyTextUtilsApi.h"
@@ -126,6 +127,43 @@ TEST_F(LexExports, DamagedLanguageStatisticsFailAndChangeNothing) {
     EXPECT_EQ(E_INVALIDARG, OpenVoLexFile(path_.c_str(), lex.Put()));
     EXPECT_FALSE(lex);
     EXPECT_TRUE(bytes == ReadWholeFile(path_));
+}
+
+// A reader's notes through the library's exports: a save fails while another program
+// holds the file, then succeeds once it lets go, and holds every change since the last
+// successful save; the file on disk is whole throughout.
+TEST_F(LexExports, ASaveThatFailsIsFollowedByOneThatHoldsEverything) {
+    {
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(S_OK, CreateOldVoLexFile(path_.c_str(), langStat_.Get(), "Mine", lex.Put()));
+        AddEntry(lex.Get(), "Abraham", "A1");
+        ASSERT_EQ(S_OK, SaveLex(lex.Get()));
+    }
+    const std::string saved = ReadWholeFile(path_);
+    const std::string longText(20000, 'c');
+    {
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(S_OK, OpenVoLexFile(path_.c_str(), lex.Put()));
+        ComPtr<IPersistFile> file;
+        ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+        ASSERT_EQ(S_OK, lex->SetEntryText(1, "B1"));
+        auto holder = std::make_unique<FileHeldOpen>(path_);
+        ASSERT_TRUE(holder->IsHeld());
+        EXPECT_EQ(E_ACCESSDENIED, file->Save(nullptr, TRUE));
+        EXPECT_TRUE(saved == ReadWholeFile(path_));
+        holder.reset();
+        ASSERT_EQ(S_OK, lex->SetEntryText(1, ("C1 " + longText).c_str()));
+        AddEntry(lex.Get(), "Isak", "I1");
+        EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));
+        EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
+        EXPECT_EQ(S_OK, CheckCompoundFile(Wide(path_).c_str()));
+    }
+    EXPECT_FALSE(FileExists(path_ + ".bak"));
+    EXPECT_FALSE(FileExists(path_ + ".new"));
+    ComPtr<IVoLexicon> lex;
+    ASSERT_EQ(S_OK, OpenVoLexFile(path_.c_str(), lex.Put()));
+    EXPECT_EQ("C1 " + longText, EntryText(lex.Get(), 1));
+    EXPECT_EQ("I1", EntryText(lex.Get(), 2));
 }
 
 TEST_F(LexExports, ArgumentsAreChecked) {

@@ -1,7 +1,7 @@
 // The directory of a notes file and saving: every name the commentary writes has a length
 // field that fits it, a file whose names the storage code could not rewrite safely opens
-// read-only and is never written, and a save whose file does not pass the structure check
-// is undone.
+// read-only and is never written, and a save whose new file does not pass the structure
+// check never takes the file's place.
 #include <gtest/gtest.h>
 #include "CompoundFileCheck.h"
 #include "UserLexFormat.h"
@@ -114,43 +114,52 @@ TEST_F(NotesDirectory, EditAndSaveOfANameLengthZeroFileLoseNothing) {
     EXPECT_EQ(saved_, Entries(lex.Get()));
 }
 
-// Hands the commentary a storage over its file opened behind the structure check, as if the
-// check had missed the damage now in the file.
-void HandOverUncheckedStorage(IVoLexicon* lex, const std::string& path, const std::string& bytes) {
-    ComPtr<IPersistStorage> ps;
-    ASSERT_EQ(S_OK, lex->QueryInterface(IID_IPersistStorage, ps.PutVoid()));
-    ASSERT_EQ(S_OK, ps->HandsOffStorage());
-    ASSERT_TRUE(WriteWholeFile(path, bytes));
-    ComPtr<IStorage> storage;
-    ASSERT_EQ(S_OK, StgOpenStorage(Wide(path).c_str(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                   nullptr, 0, storage.Put()));
-    ASSERT_EQ(S_OK, ps->SaveCompleted(storage.Get()));
-}
-
-// A save whose file fails the check is undone: the file as it was opened comes back, the
-// commentary shows it again, and the save answers the check's error.
-TEST_F(NotesDirectory, ASaveThatDamagesTheFileIsUndone) {
-    const wchar_t* const names[] = {L"I_Abraham", kLangStatStream};
-    for (const wchar_t* name : names) {
-        SCOPED_TRACE(name == names[0] ? "length 0 on an entry text" : "length 0 on LangStat");
+// The file is damaged behind the commentary's back while it lets go of it, and taken back
+// as it is now, as if the check had missed the damage. The next save writes its changes
+// into a copy of it: the storage code damages the copy's directory further (the new file
+// fails the check) or refuses the write. The new file never takes the file's place; the
+// commentary keeps its edits, and once a sound file is back the next save succeeds.
+TEST_F(NotesDirectory, ASaveIntoADamagedCopyNeverReplacesTheFile) {
+    const struct { const char* what; const wchar_t* name; HRESULT expected; } cases[] = {
+        {"length 0 on an entry text", L"I_Abraham", STG_E_DOCFILECORRUPT},
+        {"length 0 on LangStat", kLangStatStream, STG_E_FILEALREADYEXISTS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wchar_t* name = c.name;
         ASSERT_TRUE(WriteWholeFile(path_, good_));
         ComPtr<IVoLexicon> lex = Open(path_);
         ASSERT_TRUE(lex);
-        HandOverUncheckedStorage(lex.Get(), path_, WithNameLength(name, 0));
-        AddEntry(lex.Get(), "Isak", "S\xF8nn");
         ComPtr<IPersistFile> file;
+        ComPtr<IPersistStorage> storage;
         ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
-        EXPECT_EQ(STG_E_DOCFILECORRUPT, file->Save(nullptr, TRUE));
-        EXPECT_TRUE(good_ == ReadWholeFile(path_));
-        EXPECT_EQ(saved_, Entries(lex.Get()));
-        EXPECT_EQ(S_FALSE, file->IsDirty());
-        // The commentary works on the file put back, and saves it again.
+        ASSERT_EQ(S_OK, lex.As(IID_IPersistStorage, &storage));
+        const std::string damaged = WithNameLength(name, 0);
+        ASSERT_EQ(S_OK, storage->HandsOffStorage());
+        ASSERT_TRUE(WriteWholeFile(path_, damaged));
+        ASSERT_EQ(S_OK, file->SaveCompleted(nullptr));
         AddEntry(lex.Get(), "Isak", "S\xF8nn");
-        EXPECT_EQ(S_OK, SaveLex(lex.Get()));
+        const std::vector<EntryView> edited = Entries(lex.Get());
+        EXPECT_EQ(c.expected, file->Save(nullptr, TRUE));
+        EXPECT_TRUE(damaged == ReadWholeFile(path_));
+        EXPECT_FALSE(FileExists(path_ + ".new"));
+        EXPECT_EQ(S_OK, file->IsDirty());
+        EXPECT_EQ(edited, Entries(lex.Get()));
+        // A sound file back under the commentary: the next save succeeds.
+        ASSERT_EQ(S_OK, storage->HandsOffStorage());
+        ASSERT_TRUE(WriteWholeFile(path_, good_));
+        ASSERT_EQ(S_OK, file->SaveCompleted(nullptr));
+        AddEntry(lex.Get(), "Jakob", "Israel");
+        EXPECT_EQ(S_OK, SaveLex(lex.Get()));  // checks the file
         file.Reset();
+        storage.Reset();
         lex.Reset();
-        EXPECT_EQ(saved_.size() + 1, Entries(Open(path_).Get()).size());
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path_ + ".bak").c_str()));
+        EXPECT_FALSE(FileExists(path_ + ".bak"));
+        ComPtr<IVoLexicon> reopened = Open(path_);
+        int id = 0;
+        ASSERT_EQ(S_OK, reopened->FindEntryByKey("Jakob", &id));
+        EXPECT_EQ("Israel", EntryText(reopened.Get(), id));
+        EXPECT_EQ("Far til mange", EntryText(reopened.Get(), 1));
     }
 }
 

@@ -1,7 +1,9 @@
-// The user's notes are not lost: failed saves keep the file as it was and the edits in
-// memory, a process killed between edits leaves the last save, a file held by another
+// The user's notes are not lost: failed saves keep the file as it was and the edits, and
+// the next save holds them; a process killed between edits leaves the last save, a file held by another
 // program is read from a fresh copy, and damaged files fail to open without being changed.
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include "CompoundFileCheck.h"
 #include "FailingStorage.h"
 #include "Handles.h"
@@ -23,61 +25,151 @@ protected:
 };
 
 
-TEST_F(UserLexSafety, FailedSaveKeepsTheFileAndTheEdits) {
-    const std::string before = ReadWholeFile(path_);
-    ComPtr<IVoLexicon> lex = Open(path_);
-    StorageFaults faults, *failing = &faults;
-    ASSERT_TRUE(InterposeFailingStorage(lex.Get(), path_, faults));
-    AddEntry(lex.Get(), "Isak", "S\xF8nn");
-    ASSERT_EQ(S_OK, lex->SetEntryText(1, "Endret"));
-    const std::vector<EntryView> edited = Entries(lex.Get());
+// A save fails at one of its steps for a reason that then goes away. Each cause but the
+// first is what a reader meets: the edits' own scratch data unreadable when they are
+// copied out, the new file's name taken (a folder of that name beside the file), another
+// program holding the file open (a backup or sync program) so that it cannot be replaced.
+struct SaveFault {
+    const char* what;
+    HRESULT expected;
+    std::function<void(IVoLexicon*)> make;
+    std::function<void()> mend;
+};
 
-    ComPtr<IPersistFile> file;
-    ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
-    const struct { const char* what; HRESULT commit; const wchar_t* create; HRESULT expected; } failures[] = {
-        {"full disk at commit", STG_E_MEDIUMFULL, L"", STG_E_MEDIUMFULL},
-        {"storage error at commit", STG_E_WRITEFAULT, L"", STG_E_WRITEFAULT},
-        {"list stream cannot be made", S_OK, kListStream, STG_E_MEDIUMFULL},
+TEST_F(UserLexSafety, ASaveFailedAtAnyStepKeepsTheFileAndTheNextSaveHoldsEverything) {
+    StorageFaults faults;
+    std::unique_ptr<FileHeldOpen> holder;
+    const std::string taken = path_ + ".new";
+    const SaveFault failures[] = {
+        {"the edits cannot be read back", STG_E_READFAULT,
+         [&](IVoLexicon* lex) {
+             ASSERT_TRUE(InterposeFailingStorage(lex, path_, faults));
+             faults.failOpenName = L"I_Isak";
+         },
+         [&] { faults.failOpenName.clear(); }},
+        {"the new file's name is taken by a folder", E_ACCESSDENIED,
+         [&](IVoLexicon*) { ASSERT_TRUE(CreateDirectoryA(taken.c_str(), nullptr)); },
+         [&] { ASSERT_TRUE(RemoveDirectoryA(taken.c_str())); }},
+        {"another program holds the file open", E_ACCESSDENIED,
+         [&](IVoLexicon*) {
+             holder = std::make_unique<FileHeldOpen>(path_);
+             ASSERT_TRUE(holder->IsHeld());
+         },
+         [&] { holder.reset(); }},
     };
-    for (const auto& f : failures) {
+    for (const SaveFault& f : failures) {
         SCOPED_TRACE(f.what);
-        failing->failCommit = f.commit;
-        failing->failCreateName = f.create;
-        EXPECT_EQ(f.expected, file->Save(nullptr, TRUE));
-        EXPECT_EQ(S_OK, file->IsDirty());
+        MakeSmallCommentary();
+        const std::string before = ReadWholeFile(path_);
+        ComPtr<IVoLexicon> lex = Open(path_);
+        ComPtr<IPersistFile> file;
+        ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+        f.make(lex.Get());
+        AddEntry(lex.Get(), "Isak", "S\xF8nn");
+        ASSERT_EQ(S_OK, lex->SetEntryText(1, "B1"));
+        // Twice: a failed save leaves nothing behind that makes the next one fail.
+        for (const char* text : {"B1", "C1"}) {
+            ASSERT_EQ(S_OK, lex->SetEntryText(1, text));
+            const std::vector<EntryView> edited = Entries(lex.Get());
+            EXPECT_EQ(f.expected, file->Save(nullptr, TRUE));
+            EXPECT_TRUE(before == ReadWholeFile(path_));
+            EXPECT_EQ(S_OK, CheckCompoundFile(Wide(path_).c_str()));
+            EXPECT_EQ(S_OK, file->IsDirty());
+            EXPECT_EQ(edited, Entries(lex.Get()));
+            EXPECT_EQ(E_UNEXPECTED, file->SaveCompleted(nullptr));  // the commentary still has its storage
+            const DWORD attributes = GetFileAttributesA(taken.c_str());
+            EXPECT_TRUE(attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY));
+        }
+        // The cause goes away: the next save holds everything changed since the last one.
+        f.mend();
+        AddEntry(lex.Get(), "Jakob", "D1");
+        const std::vector<EntryView> edited = Entries(lex.Get());
+        EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));
+        EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
+        EXPECT_EQ(S_FALSE, file->IsDirty());
         EXPECT_EQ(edited, Entries(lex.Get()));
-        EXPECT_TRUE(before == ReadWholeFile(path_));
-        EXPECT_EQ(E_UNEXPECTED, file->SaveCompleted(nullptr));  // the storage is still there
+        EXPECT_EQ("C1", EntryText(lex.Get(), 1));
+        file.Reset();
+        lex.Reset();
+        EXPECT_FALSE(FileExists(taken));
+        EXPECT_FALSE(FileExists(path_ + ".bak"));
+        EXPECT_EQ(edited, Entries(Open(path_).Get()));
+        EXPECT_EQ(0, faults.commits);  // the transaction over the file is never committed
     }
-    // Once the storage works again the same edits are saved.
-    failing->failCommit = S_OK;
-    failing->failCreateName.clear();
-    EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));
-    EXPECT_EQ(1, failing->commits);
-    EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
-    EXPECT_EQ(S_FALSE, file->IsDirty());
-    file.Reset();
-    lex.Reset();
-    EXPECT_EQ(edited, Entries(Open(path_).Get()));
 }
 
 TEST_F(UserLexSafety, FailedSaveThenCloseLeavesTheLastSave) {
     const std::string before = ReadWholeFile(path_);
     {
         ComPtr<IVoLexicon> lex = Open(path_);
-        StorageFaults faults, *failing = &faults;
-        ASSERT_TRUE(InterposeFailingStorage(lex.Get(), path_, faults));
-        failing->failCommit = STG_E_MEDIUMFULL;
+        FileHeldOpen holder(path_);
         AddEntry(lex.Get(), "Isak", "S\xF8nn");
+        ASSERT_EQ(S_OK, lex->SetEntryText(1, std::string(20000, 'x').c_str()));
         ComPtr<IPersistFile> file;
         ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
-        EXPECT_EQ(STG_E_MEDIUMFULL, file->Save(nullptr, TRUE));
+        EXPECT_EQ(E_ACCESSDENIED, file->Save(nullptr, TRUE));
+        EXPECT_TRUE(before == ReadWholeFile(path_));
     }
     EXPECT_TRUE(before == ReadWholeFile(path_));
     EXPECT_EQ(saved_, Entries(Open(path_).Get()));
+    EXPECT_FALSE(FileExists(path_ + ".new"));
+    EXPECT_FALSE(FileExists(path_ + ".bak"));
 }
 
-// The child: edits the commentary, saves once, edits on and is killed before saving again.
+// The file saved cannot be opened again at once (another program opened it for writing
+// right after the save): the commentary goes on from what it saved, nothing is marked
+// saved, and the next save that can replace the file writes everything again.
+TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
+    ComPtr<IVoLexicon> lex = Open(path_);
+    ComPtr<IPersistFile> file;
+    ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+    AddEntry(lex.Get(), "Isak", "S\xF8nn");
+    std::vector<EntryView> edited = Entries(lex.Get());
+    ASSERT_EQ(S_OK, file->Save(nullptr, TRUE));
+    {
+        FileHandle writer(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(writer.IsValid());
+        EXPECT_TRUE(FAILED(file->SaveCompleted(nullptr)));
+        EXPECT_EQ(S_OK, file->IsDirty());
+        EXPECT_EQ(edited, Entries(lex.Get()));
+        // Edits go on; the file cannot be replaced while it is held, and stays as saved.
+        const std::string saved = ReadWholeFile(path_);
+        AddEntry(lex.Get(), "Jakob", "Israel");
+        edited = Entries(lex.Get());
+        EXPECT_EQ(E_ACCESSDENIED, file->Save(nullptr, TRUE));
+        EXPECT_TRUE(saved == ReadWholeFile(path_));
+        EXPECT_EQ(edited, Entries(lex.Get()));
+    }
+    EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));
+    EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
+    EXPECT_EQ(S_FALSE, file->IsDirty());
+    file.Reset();
+    lex.Reset();
+    EXPECT_EQ(edited, Entries(Open(path_).Get()));
+    EXPECT_FALSE(FileExists(path_ + ".new"));
+}
+
+// The copy of the file as last saved is deleted with the commentary only when the file on
+// disk passes the structure check; otherwise it stays for the reader.
+TEST_F(UserLexSafety, TheCopyBesideADamagedFileStays) {
+    const std::string saved = ReadWholeFile(path_);
+    {
+        ComPtr<IVoLexicon> lex = Open(path_);
+        ASSERT_TRUE(ReadWholeFile(path_ + ".bak") == saved);
+        // The file is damaged behind the commentary's back while it lets go of it.
+        ComPtr<IPersistStorage> ps;
+        ASSERT_EQ(S_OK, lex.As(IID_IPersistStorage, &ps));
+        ASSERT_EQ(S_OK, ps->HandsOffStorage());
+        ASSERT_TRUE(WriteWholeFile(path_, saved.substr(0, saved.size() / 2)));
+    }
+    EXPECT_TRUE(ReadWholeFile(path_ + ".bak") == saved);
+    ComPtr<IVoLexicon> lex;
+    EXPECT_EQ(STG_E_DOCFILECORRUPT, OpenCommentary(path_, &lex));
+    EXPECT_TRUE(ReadWholeFile(path_ + ".bak") == saved);
+}
+
+// The child: edits the commentary, saves once, edits on, fails to save and is killed.
 TEST(ChildProcess, EditsUntilKilled) {
     char path[MAX_PATH] = "", ready[64] = "";
     if (!GetEnvironmentVariableA("VO_CHILD_FILE", path, MAX_PATH) ||
@@ -90,6 +182,12 @@ TEST(ChildProcess, EditsUntilKilled) {
     AddEntry(lex.Get(), "Unsaved", "lost");
     ASSERT_EQ(S_OK, lex->SetEntryText(1, "changed after the save"));
     ASSERT_EQ(S_OK, lex->DeleteEntry(2));
+    // A save that fails (another program holds the file) before the process is killed.
+    FileHeldOpen holder(path);
+    ComPtr<IPersistFile> file;
+    ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+    ASSERT_EQ(E_ACCESSDENIED, file->Save(nullptr, TRUE));
+    ASSERT_EQ(S_OK, lex->SetEntryText(1, "changed after the failed save"));
     KernelHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, ready));
     ASSERT_TRUE(event.IsValid());
     SetEvent(event.Get());

@@ -62,6 +62,29 @@ inline void EmptyFolder(const std::string& dir) {
     FindClose(h);
 }
 
+// Another program holding a file open while it reads it, as a backup or sync program does:
+// the file cannot be replaced (renamed over) while the handle lives.
+class FileHeldOpen {
+public:
+    explicit FileHeldOpen(const std::string& path)
+        : h_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr)) {}
+    ~FileHeldOpen() { Let(); }
+    FileHeldOpen(const FileHeldOpen&) = delete;
+    FileHeldOpen& operator=(const FileHeldOpen&) = delete;
+    bool IsHeld() const { return h_ != INVALID_HANDLE_VALUE; }
+    // The program lets go of the file.
+    void Let() {
+        if (IsHeld()) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+inline bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

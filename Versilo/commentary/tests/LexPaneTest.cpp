@@ -11,7 +11,6 @@
 #include "CommentaryDialogIds.h"
 #include "DialogDriver.h"
 #include "LexWnd.h"
-#include "FailingStorage.h"
 #include "Handles.h"
 #include "LexiconListFixture.h"
 #include "WindowCapture.h"
@@ -296,22 +295,18 @@ TEST_F(LexPaneTest, DeleteAndHistoryFollowTheEntries) {
     EXPECT_EQ("Noah before delete", Stored(path, "Noah"));
 }
 
-// The open commentary's save fails under the pane as on a full disk.
+// The open commentary's save fails under the pane: another program holds its file.
 TEST_F(LexPaneTest, AFailedSaveKeepsTheTextAndTheCommentary) {
     const std::string path = MakeNotes();
     ASSERT_TRUE(CopySample("Nave's Topical Bible.vrsl"));
     Open();
     StartEditing("Notater.vrsn");
-    // The commentary's file goes through a storage that can be told to fail its commit, as a
-    // full disk would.
-    StorageFaults faults;
-    IVoLexicon* lex = pane_->List().GetAt(IndexOf("Notater.vrsn")).PeekLexicon();
-    ASSERT_TRUE(InterposeFailingStorage(lex, path, faults));
     SelectTitle(2);
     Type("must not be lost");
     SelectTitle(3);  // into the commentary's storage
     Type("neither this");
-    faults.failCommit = STG_E_MEDIUMFULL;
+    auto holder = std::make_unique<FileHeldOpen>(path);
+    ASSERT_TRUE(holder->IsHeld());
     std::string message;
     {
         DialogDriver driver({[&](HWND box, const std::string&) {
@@ -325,11 +320,13 @@ TEST_F(LexPaneTest, AFailedSaveKeepsTheTextAndTheCommentary) {
     EXPECT_EQ(IndexOf("Notater.vrsn"), pane_->List().GetCurrent());
     EXPECT_EQ("neither this", EditText());
     EXPECT_TRUE(pane_->IsEditing());
-    // Once the disk takes writes again, closing the pane saves what was typed.
-    faults.failCommit = S_OK;
-    Close();
+    // Once the other program lets go, the reader's next choice saves and goes on.
+    holder.reset();
+    Choose("Nave's Topical Bible.vrsl");
+    EXPECT_NE(IndexOf("Notater.vrsn"), pane_->List().GetCurrent());
     EXPECT_EQ("must not be lost", Stored(path, "Moses"));
     EXPECT_EQ("neither this", Stored(path, "Noah"));
+    Close();
 }
 
 TEST_F(LexPaneTest, APackagedLexiconIsReadWithoutTheEditingRow) {

@@ -2,10 +2,10 @@
 // listed and written back, the user's commentaries that must never drop out, names, the
 // inactive and protected records, today's entry, switching off and the most-recent order.
 #include <gtest/gtest.h>
+#include <memory>
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include "FailingStorage.h"
 #include "LexiconListFixture.h"
 
 namespace {
@@ -309,10 +309,10 @@ TEST_F(LexiconListTest, SwitchingOffSavesAndAFailedSaveKeepsTheCommentaryOpen) {
     EXPECT_EQ(1, EntryCount(path));
 
     ASSERT_TRUE(list.SetActive(item, true));
-    StorageFaults faults, *failing = &faults;
-    ASSERT_TRUE(InterposeFailingStorage(item.PeekLexicon(), path, faults));
     ASSERT_EQ(S_OK, item.PeekLexicon()->AddEntry("Isak", &id));
-    failing->failCommit = STG_E_MEDIUMFULL;
+    // Another program holds the file: it cannot be replaced by the saved one.
+    auto holder = std::make_unique<FileHeldOpen>(path);
+    ASSERT_TRUE(holder->IsHeld());
     UINT reason = 0;
     EXPECT_FALSE(list.SetActive(item, false, &reason));
     EXPECT_EQ(kIdsCannotSave, reason);
@@ -321,7 +321,7 @@ TEST_F(LexiconListTest, SwitchingOffSavesAndAFailedSaveKeepsTheCommentaryOpen) {
     EXPECT_TRUE(item.HasUnsavedChanges());
     EXPECT_FALSE(item.Save());
 
-    failing->failCommit = S_OK;
+    holder.reset();
     EXPECT_TRUE(list.SetActive(item, false));
     EXPECT_EQ(2, EntryCount(path));
 }

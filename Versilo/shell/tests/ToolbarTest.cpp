@@ -15,7 +15,6 @@
 #include "BibleFixture.h"
 #include "BibleObjects.h"
 #include "DataDirectories.h"
-#include "FailingStorage.h"
 #include "FakeBibleWindow.h"
 #include "FrameIds.h"
 #include "FrameStart.h"
@@ -223,7 +222,6 @@ protected:
     FakeBibleWindow host;
     std::unique_ptr<VoMainWnd> frame;
     std::unique_ptr<VoFrameAccelerators> accelerators;
-    StorageFaults faults;  // of a commentary's file; outlives the frame that saves through it
 };
 
 TEST_F(ToolbarTest, TheSelectorsTakeTheMouseAndTheKeyboard) {
@@ -450,15 +448,16 @@ TEST_F(ToolbarTest, TheCommentaryButtonStaysCheckedWhenTheSaveBeforeHidingFails)
     SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexEditModeId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(pane.Button(kLexEditModeId)));
     ASSERT_TRUE(pane.IsEditing());
-    // The commentary's file takes no more commits, as on a full disk; a note is typed.
-    ASSERT_TRUE(InterposeFailingStorage(pane.List().GetAt(index).PeekLexicon(), path, faults));
+    // Another program holds the commentary's file, so that it cannot be replaced by a save;
+    // a note is typed.
+    auto holder = std::make_unique<FileHeldOpen>(path);
+    ASSERT_TRUE(holder->IsHeld());
     pane.TitleBox().SetCurSel(1);  // Moses
     SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexTitleBoxId, CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(pane.TitleBox().Handle()));
     ASSERT_TRUE(IsWindowEnabled(pane.EditBox()));
     SendMessageA(pane.EditBox(), EM_SETSEL, 0, -1);
     SendMessageA(pane.EditBox(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("et notat"));
-    faults.failCommit = STG_E_MEDIUMFULL;
 
     RECT button = {};
     SendMessageA(frame->Toolbar(), TB_GETRECT, kLexiconPaneToggle, reinterpret_cast<LPARAM>(&button));
@@ -487,8 +486,8 @@ TEST_F(ToolbarTest, TheCommentaryButtonStaysCheckedWhenTheSaveBeforeHidingFails)
     EXPECT_TRUE(ButtonChecked(kLexiconPaneToggle));
     EXPECT_TRUE(MenuChecked(kLexiconPaneToggle));
 
-    // Once the file takes writes again, the same click hides the pane and clears the check.
-    faults.failCommit = S_OK;
+    // Once the other program lets go, the same click hides the pane and clears the check.
+    holder.reset();
     messages.clear();
     ClickAt(Center(button));
     Pump(200);
