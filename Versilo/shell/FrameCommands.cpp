@@ -23,7 +23,7 @@ int Width(const RECT& r) {
 void VoMainWnd::OnFrameCommand(UINT id, UINT, HWND) {
     switch (id) {
     case kExit:
-        Destroy();
+        OnClose();
         break;
     case kOptions:
         OnOptions();

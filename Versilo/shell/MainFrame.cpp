@@ -121,6 +121,7 @@ bool VoMainWnd::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         {WM_ERASEBKGND, RyMsg<&W::OnEraseBackground>},
         {WM_SIZE, RyOnSize<&W::OnSize>},
         {WM_ACTIVATE, RyMsg<&W::OnActivate>},
+        {WM_CLOSE, RyOnVoid<&W::OnClose>},
         {WM_DESTROY, RyOnVoid<&W::OnDestroy>},
         {WM_GETMINMAXINFO, RyOnGetMinMaxInfo<&W::OnGetMinMaxInfo>},
         {WM_COPYDATA, RyMsg<&W::OnCopyData>},
@@ -254,6 +255,14 @@ LRESULT VoMainWnd::OnCopyData(WPARAM, LPARAM lParam) {
 
 bool VoMainWnd::ParseOpenRequest(const char* text, VoBiblePosition* out) {
     return ::ParseOpenRequest(bibles_, text, out);
+}
+
+// Notes are saved while the window still stands: a save that fails is told where the reader
+// reads and answers it, and the program stays open with the notes as typed. (Once the window
+// is being destroyed the quit message is posted, and a message box would end with it.)
+void VoMainWnd::OnClose() {
+    if (lexWnd_.IsWindow() && !lexWnd_.QueryClose()) return;
+    Destroy();
 }
 
 void VoMainWnd::OnDestroy() {

@@ -112,6 +112,7 @@ private:
     LRESULT OnEraseBackground(WPARAM wParam, LPARAM);
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnActivate(WPARAM wParam, LPARAM);
+    void OnClose();
     void OnDestroy();
     void OnGetMinMaxInfo(MINMAXINFO& info);
     LRESULT OnCopyData(WPARAM, LPARAM lParam);

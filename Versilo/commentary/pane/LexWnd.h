@@ -60,6 +60,11 @@ public:
     // does when it closes; false (after telling the reader) when the typed text or the
     // commentary could not be saved.
     bool SaveBeforeClosing();
+    // The main window is asked to close: saves what was typed and every changed notes file
+    // while the window still stands. False, after telling the reader (string 136), when
+    // something could not be saved; asked again after that, true without a word (the
+    // unsaved notes are given up, and the pane's last saves as its window goes are silent).
+    bool QueryClose();
     // The enabled controls the frame cycles the focus through; answers their count.
     int GetFocusWindows(HWND* windows, int capacity);
 
@@ -127,6 +132,9 @@ private:
     bool SaveCommentary();
     bool SaveAll();
     bool ReportFailedTextSave();
+    bool SaveOtherCommentaries();
+    // String 136 with the commentary's name, unless the reader has given the notes up.
+    void TellSaveFailure(const char* name);
     bool CanChangeCurrent() const;
     bool CurrentReadOnly() const;
     void SetEditing(bool on);
@@ -177,4 +185,7 @@ private:
     int editRowHeight_ = 0;
     bool editRowShown_ = true;
     VoLexHistory history_;
+    bool saveFailureTold_ = false;  // string 136 was shown since the flag was last cleared
+    bool closeRefused_ = false;     // closing was refused for a failed save, none saved since
+    bool givenUp_ = false;          // closing goes on without the notes that cannot be saved
 };

@@ -247,24 +247,56 @@ bool VoLexWnd::SaveEditedText() {
 
 bool VoLexWnd::SaveCommentary() {
     VoLexiconItem* item = CurrentItem();
-    if (!item || !item->HasUnsavedChanges() || item->Save()) return true;
-    char message[kTextCapacity];
-    FormatResString(message, kIdsCannotSave, item->GetName());
-    VoMessageBox(Handle(), message, MB_OK | MB_ICONERROR);
+    if (!item || !item->HasUnsavedChanges()) return true;
+    if (item->Save()) {
+        closeRefused_ = false;
+        return true;
+    }
+    TellSaveFailure(item->GetName());
     SelectChooserItemFor(list_.GetCurrent());
     return false;
 }
 
 bool VoLexWnd::ReportFailedTextSave() {
     const VoLexiconItem* item = CurrentItem();
-    char message[kTextCapacity];
-    FormatResString(message, kIdsCannotSave, item ? item->GetName() : "");
-    VoMessageBox(Handle(), message, MB_OK | MB_ICONERROR);
+    TellSaveFailure(item ? item->GetName() : "");
     return false;
+}
+
+void VoLexWnd::TellSaveFailure(const char* name) {
+    saveFailureTold_ = true;
+    if (givenUp_) return;
+    char message[kTextCapacity];
+    FormatResString(message, kIdsCannotSave, name);
+    VoMessageBox(Handle(), message, MB_OK | MB_ICONERROR);
 }
 
 // The typed text and the commentary's changes; a failure is told and stops the caller.
 bool VoLexWnd::SaveAll() { return SaveEditedText() && SaveCommentary(); }
+
+// Commentaries other than the current one keep changes only when their save failed as they
+// were switched off; they are saved as the program closes.
+bool VoLexWnd::SaveOtherCommentaries() {
+    for (int i = 0; i < list_.GetCount(); ++i) {
+        VoLexiconItem& item = list_.GetAt(i);
+        if (i == list_.GetCurrent() || !item.HasUnsavedChanges() || item.Save()) continue;
+        TellSaveFailure(item.GetName());
+        return false;
+    }
+    return true;
+}
+
+bool VoLexWnd::QueryClose() {
+    if (closeRefused_) {
+        givenUp_ = true;
+        return true;
+    }
+    saveFailureTold_ = false;
+    if (SaveAll() && SaveOtherCommentaries()) return true;
+    // A refusal of the reader's own (keeping text the notes file cannot hold) asks again.
+    closeRefused_ = saveFailureTold_;
+    return false;
+}
 
 void VoLexWnd::SetEditing(bool on) {
     VoLexiconItem* item = CurrentItem();

@@ -2,13 +2,15 @@
 // markings made with Ctrl+M and the toolbar button on the program folder as the build ships
 // it, there at the next start; a program folder without the reference numbering, where the
 // button shows that nothing is marked; two main windows that each keep what the other marked;
-// and the end of the session (WM_ENDSESSION, then the process ended without its window being
-// closed), which keeps a typed note, a marking and the reader's place. The application key is
+// the end of the session (WM_ENDSESSION, then the process ended without its window being
+// closed), which keeps a typed note, a marking and the reader's place; and closing with a
+// note that cannot be saved, which asks before anything closes. The application key is
 // saved before and put back after, as the program writes its settings there.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 #include "ComPtr.h"
@@ -152,6 +154,52 @@ public:
             for (int x = rc.left; x < rc.right && x < c.width; ++x) look.push_back(c.At(x, y));
         return look;
     }
+    // The commentary pane in editing mode, as its edit button makes it.
+    void StartEditing() {
+        pane = GetDlgItem(process.main, kLexiconPane);
+        ASSERT_TRUE(pane);
+        SendMessageA(pane, WM_COMMAND, MAKEWPARAM(kEditButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(pane, kEditButton)));
+        ASSERT_TRUE(IsWindowVisible(GetDlgItem(pane, kEditBox))) << "the pane is in editing mode";
+    }
+    // An entry chosen in the title box by its title, as typed and entered.
+    void Choose(const char* title) {
+        const HWND titles = GetDlgItem(pane, kTitleBox);
+        SendMessageA(GetDlgItem(titles, kTitleEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
+        SendMessageA(titles, WM_CHAR, VK_RETURN, 0);
+        EXPECT_TRUE(ProgramResponds(process));
+    }
+    // The note of the shown entry replaced by text.
+    void Type(const char* text) {
+        const HWND edit = GetDlgItem(pane, kEditBox);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+        EXPECT_TRUE(ProgramResponds(process));
+    }
+    // The edit box's text (asked of the box itself: GetWindowText reads only the caption
+    // of another process's window).
+    std::string EditText() {
+        char text[512] = "";
+        SendMessageA(GetDlgItem(pane, kEditBox), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    // Alt+F4 as the reader presses it on the main window.
+    void PressAltF4() {
+        Activate();
+        SendKey(VK_MENU, 0);
+        SendKey(VK_F4, 0);
+        SendKey(VK_F4, KEYEVENTF_KEYUP);
+        SendKey(VK_MENU, KEYEVENTF_KEYUP);
+    }
+    // The program's message box once it shows (within timeout milliseconds), or null.
+    HWND WaitMessageBox(DWORD timeout) {
+        for (DWORD waited = 0; waited < timeout && Running(); waited += 50) {
+            if (const HWND box = FindProcessWindow(process.info.dwProcessId, "#32770")) return box;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    bool Running() const { return process.Running(); }
     bool MarkButtonChecked() {
         return SendMessageA(GetDlgItem(process.main, kToolbar), TB_ISBUTTONCHECKED, kMarkButton, 0) != 0;
     }
@@ -177,6 +225,7 @@ public:
 
     ProgramProcess process;
     HWND text = nullptr;
+    HWND pane = nullptr;
     int caret = -1;
 };
 
@@ -303,6 +352,20 @@ std::string MakeNotesFile() {
     return path;
 }
 
+// The notes file made, the program started on it at John 3:16 and its commentary pane
+// editing the note of "Joh 3:16".
+class ProgramNotesTest : public ProgramSavingTest {
+protected:
+    void StartWithNotes(Program& program) {
+        notes = MakeNotesFile();
+        ASSERT_FALSE(notes.empty());
+        ASSERT_NO_FATAL_FAILURE(program.Start(ProgramFolder(), "KJV Joh 3:16"));
+        ASSERT_NO_FATAL_FAILURE(program.StartEditing());
+        program.Choose("Joh 3:16");
+    }
+    std::string notes;
+};
+
 // The text of a commentary entry as its file holds it.
 std::string EntryText(IVoLexicon* lex, const char* title) {
     int position = -1, id = 0;
@@ -314,32 +377,13 @@ std::string EntryText(IVoLexicon* lex, const char* title) {
     return text;
 }
 
-TEST_F(ProgramSavingTest, TheEndOfTheSessionKeepsNotesMarkingsAndThePlace) {
-    const std::string notes = MakeNotesFile();
-    ASSERT_FALSE(notes.empty());
+TEST_F(ProgramNotesTest, TheEndOfTheSessionKeepsNotesMarkingsAndThePlace) {
     Program program;
-    ASSERT_NO_FATAL_FAILURE(program.Start(ProgramFolder(), "KJV Joh 3:16"));
-    const HWND pane = GetDlgItem(program.process.main, kLexiconPane);
-    ASSERT_TRUE(pane);
-    const HWND titles = GetDlgItem(pane, kTitleBox), edit = GetDlgItem(pane, kEditBox);
-    auto choose = [&](const char* title) {
-        SendMessageA(GetDlgItem(titles, kTitleEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
-        SendMessageA(titles, WM_CHAR, VK_RETURN, 0);
-        EXPECT_TRUE(ProgramResponds(program.process));
-    };
-    auto type = [&](const char* text) {
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-        EXPECT_TRUE(ProgramResponds(program.process));
-    };
-    SendMessageA(pane, WM_COMMAND, MAKEWPARAM(kEditButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(pane, kEditButton)));
-    ASSERT_TRUE(IsWindowVisible(edit)) << "the pane is in editing mode";
+    ASSERT_NO_FATAL_FAILURE(StartWithNotes(program));
     // One note left for another entry (kept in the commentary in memory), one still in the box.
-    choose("Joh 3:16");
-    type("Guds kj\xE6rlighet gjelder hele verden.");
-    choose("Joh 3:3");
-    type("F\xF8""dt p\xE5 ny.");
+    program.Type("Guds kj\xE6rlighet gjelder hele verden.");
+    program.Choose("Joh 3:3");
+    program.Type("F\xF8""dt p\xE5 ny.");
     ASSERT_NO_FATAL_FAILURE(program.Select(0));
     ASSERT_NO_FATAL_FAILURE(program.PressCtrlM());
     EXPECT_TRUE(program.MarkButtonChecked());
@@ -369,6 +413,79 @@ TEST_F(ProgramSavingTest, TheEndOfTheSessionKeepsNotesMarkingsAndThePlace) {
     }
     for (const char* name : {"Left", "Top", "Rigth", "Bottom", "ShowCmd"})
         EXPECT_TRUE(AppValue("Position", name, &value)) << name;
+}
+
+// Closing with a note that cannot be saved (another program, a backup or sync program,
+// holds the notes file): the reader is told before anything closes, and the box stays until
+// it is answered; the program stays open with the note as typed. Once the other program lets
+// go, the reader's next step saves the note, and closing ends the program without a word.
+TEST_F(ProgramNotesTest, ClosingWithANoteThatCannotBeSavedAsksAndStaysOpen) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(StartWithNotes(program));
+    const char* const note = "Skrevet mens en annen holdt filen.";
+    program.Type(note);
+    auto holder = std::make_unique<FileHeldOpen>(notes);
+    ASSERT_TRUE(holder->IsHeld());
+
+    program.PressAltF4();
+    const HWND box = program.WaitMessageBox(kReplyTimeout);
+    ASSERT_TRUE(box) << "no message at closing";
+    char message[256] = "";
+    GetDlgItemTextA(box, 0xFFFF, message, sizeof message);
+    EXPECT_STREQ("Klarte ikke lagre kommentarfilen Mine notater.", message);
+    // The box waits for its answer: nothing closes it and the program goes on running.
+    Sleep(3000);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box));
+    EXPECT_TRUE(program.Running());
+    Capture::Of(box).SaveArtifact("versilo-close-save-failed.bmp");
+    SetForegroundWindow(box);
+    SendKey(VK_RETURN, 0);
+    SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(box));
+    ASSERT_TRUE(ProgramResponds(program.process));
+    EXPECT_TRUE(IsWindowVisible(program.process.main));
+    EXPECT_EQ(note, program.EditText());
+
+    // The other program lets go; choosing the next entry saves the note.
+    holder.reset();
+    program.Choose("Joh 3:3");
+    EXPECT_FALSE(FindProcessWindow(program.process.info.dwProcessId, "#32770"));
+    program.PressAltF4();
+    EXPECT_EQ(1, program.process.WaitExit(kReplyTimeout));
+    ComPtr<IVoLexicon> lex;
+    ASSERT_EQ(S_OK, OpenVoLexFile(notes.c_str(), lex.Put()));
+    EXPECT_EQ(note, EntryText(lex.Get(), "Joh 3:16"));
+}
+
+// Closing again after that message ends the program without asking twice: the note is
+// given up knowingly, and the notes file is as it was last saved, whole.
+TEST_F(ProgramNotesTest, ClosingAgainAfterTheMessageGivesTheNoteUp) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(StartWithNotes(program));
+    const std::string saved = ReadWholeFile(notes);
+    program.Type("Gitt opp.");
+    FileHeldOpen holder(notes);
+    ASSERT_TRUE(holder.IsHeld());
+    program.PressAltF4();
+    const HWND box = program.WaitMessageBox(kReplyTimeout);
+    ASSERT_TRUE(box) << "no message at closing";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+    ASSERT_TRUE(ProgramResponds(program.process));
+
+    program.PressAltF4();
+    bool asked = false;
+    for (int i = 0; i < 200 && program.Running(); ++i) {
+        if (FindProcessWindow(program.process.info.dwProcessId, "#32770")) asked = true;
+        Sleep(50);
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(1, program.process.WaitExit(kReplyTimeout));
+    holder.Let();
+    EXPECT_TRUE(saved == ReadWholeFile(notes));
+    EXPECT_FALSE(FileExists(notes + ".new"));
+    EXPECT_FALSE(FileExists(notes + ".bak"));
 }
 
 }  // namespace
