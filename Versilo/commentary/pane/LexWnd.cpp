@@ -197,10 +197,13 @@ void VoLexWnd::OnPaint() {
     VoDockedEdge::PaintFrame(dc.Get(), client);
 }
 
+// The edit box and the article view take the redraw with the font: invalidating the pane
+// does not reach its children, and the editor went on showing the old size.
 void VoLexWnd::OnSetFont(HFONT font, bool redraw) {
     font_ = font;
-    if (edit_.Handle()) ::SendMessageA(edit_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (view_.Handle()) ::SendMessageA(view_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const WPARAM handle = reinterpret_cast<WPARAM>(font);
+    if (edit_.Handle()) ::SendMessageA(edit_.Handle(), WM_SETFONT, handle, redraw ? TRUE : FALSE);
+    if (view_.Handle()) ::SendMessageA(view_.Handle(), WM_SETFONT, handle, redraw ? TRUE : FALSE);
     if (redraw) ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 

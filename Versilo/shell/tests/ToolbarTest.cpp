@@ -3,8 +3,9 @@
 // the program's own process start: real clicks and keys (SendInput, with the program's
 // accelerators in the message loop) on the selector boxes, their spinners and the focus
 // cycle; every button's tool tip as the tool tip asks for it; the translation box after a
-// new order in the options sheet; the commentary button when the save before hiding fails;
-// and the article view's script host.
+// new order in the options sheet; the commentary pane's editor after a new font size there;
+// the commentary button when the save before hiding fails; and the article view's script
+// host.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -414,6 +415,102 @@ TEST_F(ToolbarTest, TheTranslationBoxFollowsANewOrder) {
     SendMessageA(frame->Handle(), WM_COMMAND, MAKEWPARAM(kTranslationCombo, CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(Box(kTranslationCombo)));
     EXPECT_EQ("SetBible(1)", host.LastCall());
+}
+
+// The distance in pixels between the tops of the first two lines of text a capture shows
+// (rows with dark pixels), or 0 when it shows fewer than two.
+int LinePitch(const Capture& shown) {
+    std::vector<int> tops;
+    bool inLine = false;
+    for (int y = 0; y < shown.height && tops.size() < 2; ++y) {
+        bool dark = false;
+        for (int x = 0; x < shown.width && !dark; ++x) {
+            const COLORREF c = shown.At(x, y);
+            dark = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96;
+        }
+        if (dark && !inLine) tops.push_back(y);
+        inLine = dark;
+    }
+    return tops.size() == 2 ? tops[1] - tops[0] : 0;
+}
+
+// A new font size chosen on the options sheet's font page and taken with OK: the notes
+// being edited in the commentary pane show at once at the new size, as the bible panes do.
+TEST_F(ToolbarTest, TheNotesEditorFollowsANewFontSize) {
+    const std::string path = Folder("L") + "Notater.vrsn";
+    {
+        ComPtr<IBible> bible;
+        ASSERT_EQ(S_OK, OpenAnyBible(BibleFormat::kNew, Folder("B") + "KJV.vrsb", bible.Put()));
+        VoBibleObjects objects;
+        ASSERT_TRUE(objects.Attach(bible.Get()));
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), objects.GetLangStat(), "Mine notater", lex.Put()));
+        int id = 0;
+        ASSERT_EQ(S_OK, lex->AddEntry("Abraham", &id));
+        ASSERT_EQ(S_OK, lex->SetEntryText(id, "Linje en\r\nLinje to\r\nLinje tre"));
+        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
+    }
+    ASSERT_TRUE(Open("KJV Joh 3:16"));
+    VoLexWnd& pane = frame->LexiconWindow();
+    const HWND chooser = pane.Chooser();
+    const int count = static_cast<int>(SendMessageA(chooser, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const int index = static_cast<int>(SendMessageA(chooser, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+        if (lstrcmpiA(pane.List().GetAt(index).GetFileName(), "Notater.vrsn") == 0)
+            SendMessageA(chooser, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    }
+    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexChooserId, CBN_SELENDOK), reinterpret_cast<LPARAM>(chooser));
+    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexEditModeId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(pane.Button(kLexEditModeId)));
+    ASSERT_TRUE(pane.IsEditing());
+    pane.TitleBox().SetCurSel(0);
+    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexTitleBoxId, CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(pane.TitleBox().Handle()));
+    const HWND edit = pane.EditBox();
+    ASSERT_TRUE(IsWindowVisible(edit));
+    Pump(100);
+    const int before = LinePitch(Capture::AsShown(edit));
+    ASSERT_GT(before, 0) << "the note shows its lines";
+
+    // The font page's size grows by six points, then OK.
+    char size[16] = "";
+    ModalScript script({
+        [&] {
+            for (HWND dialog : ModalScript::ThreadDialogs()) {
+                const HWND tabs = GetDlgItem(dialog, IDC_FRAME_TABS);
+                if (!tabs) continue;
+                RECT rc = {};
+                SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
+                const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+                SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+            }
+        },
+        [&] {
+            for (HWND dialog : ModalScript::ThreadDialogs()) {
+                if (!GetDlgItem(dialog, IDC_FRAME_TABS)) continue;
+                const HWND page = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+                const HWND field = GetDlgItem(page, IDC_FONT_SIZE);
+                GetWindowTextA(field, size, sizeof size);
+                const std::string bigger = std::to_string(atoi(size) + 6);
+                SetWindowTextA(field, bigger.c_str());
+                SendMessageA(dialog, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            }
+        },
+    });
+    SendMessageA(frame->Handle(), WM_COMMAND, kOptions, 0);
+    EXPECT_FALSE(script.TimedOut());
+    ASSERT_TRUE(script.Finished());
+    ASSERT_GT(atoi(size), 0) << "the font page showed a size";
+    Pump(200);
+    // What shows without anything else happening is what the editor paints at the new size.
+    const int shown = LinePitch(Capture::AsShown(edit));
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump(50);
+    const int painted = LinePitch(Capture::AsShown(edit));
+    EXPECT_GT(painted, before);
+    EXPECT_EQ(painted, shown);
+    EXPECT_TRUE(Capture::AsShown(edit).SaveArtifact("commentary-editor-new-font.bmp"));
 }
 
 TEST_F(ToolbarTest, TheCommentaryButtonStaysCheckedWhenTheSaveBeforeHidingFails) {
