@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,47 @@ protected:
     bool ButtonChecked(UINT id) const { return SendMessageA(frame->Toolbar(), TB_ISBUTTONCHECKED, id, 0) != 0; }
     bool MenuChecked(UINT id) const {
         return (GetMenuState(GetMenu(frame->Handle()), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+    // A user commentary "Mine notater" in the scratch "Lexicons" folder, made over the KJV's
+    // book names, with these entries and texts; answers its path.
+    std::string MakeNotes(std::initializer_list<std::pair<const char*, const char*>> entries) {
+        const std::string path = Folder("L") + "Notater.vrsn";
+        ComPtr<IBible> bible;
+        EXPECT_EQ(S_OK, OpenAnyBible(BibleFormat::kNew, Folder("B") + "KJV.vrsb", bible.Put()));
+        VoBibleObjects objects;
+        if (!bible || !objects.Attach(bible.Get())) return "";
+        ComPtr<IVoLexicon> lex;
+        EXPECT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), objects.GetLangStat(), "Mine notater", lex.Put()));
+        if (!lex) return "";
+        for (const auto& [title, text] : entries) {
+            int id = 0;
+            EXPECT_EQ(S_OK, lex->AddEntry(title, &id));
+            EXPECT_EQ(S_OK, lex->SetEntryText(id, text));
+        }
+        EXPECT_EQ(S_OK, SaveLexicon(lex.Get()));
+        return path;
+    }
+    // The opened frame's commentary pane with "Notater.vrsn" chosen and in editing mode.
+    VoLexWnd& EditNotes() {
+        VoLexWnd& pane = frame->LexiconWindow();
+        const HWND chooser = pane.Chooser();
+        const int count = static_cast<int>(SendMessageA(chooser, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            const int index = static_cast<int>(SendMessageA(chooser, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+            if (lstrcmpiA(pane.List().GetAt(index).GetFileName(), "Notater.vrsn") == 0)
+                SendMessageA(chooser, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+        SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexChooserId, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(chooser));
+        SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexEditModeId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(pane.Button(kLexEditModeId)));
+        return pane;
+    }
+    // The entry at a position of the title box shown, as choosing it there shows it.
+    static void ShowEntry(VoLexWnd& pane, int position) {
+        pane.TitleBox().SetCurSel(position);
+        SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexTitleBoxId, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(pane.TitleBox().Handle()));
     }
 
     ScratchRegistry registry;
@@ -437,35 +479,11 @@ int LinePitch(const Capture& shown) {
 // A new font size chosen on the options sheet's font page and taken with OK: the notes
 // being edited in the commentary pane show at once at the new size, as the bible panes do.
 TEST_F(ToolbarTest, TheNotesEditorFollowsANewFontSize) {
-    const std::string path = Folder("L") + "Notater.vrsn";
-    {
-        ComPtr<IBible> bible;
-        ASSERT_EQ(S_OK, OpenAnyBible(BibleFormat::kNew, Folder("B") + "KJV.vrsb", bible.Put()));
-        VoBibleObjects objects;
-        ASSERT_TRUE(objects.Attach(bible.Get()));
-        ComPtr<IVoLexicon> lex;
-        ASSERT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), objects.GetLangStat(), "Mine notater", lex.Put()));
-        int id = 0;
-        ASSERT_EQ(S_OK, lex->AddEntry("Abraham", &id));
-        ASSERT_EQ(S_OK, lex->SetEntryText(id, "Linje en\r\nLinje to\r\nLinje tre"));
-        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
-    }
+    ASSERT_FALSE(MakeNotes({{"Abraham", "Linje en\r\nLinje to\r\nLinje tre"}}).empty());
     ASSERT_TRUE(Open("KJV Joh 3:16"));
-    VoLexWnd& pane = frame->LexiconWindow();
-    const HWND chooser = pane.Chooser();
-    const int count = static_cast<int>(SendMessageA(chooser, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const int index = static_cast<int>(SendMessageA(chooser, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-        if (lstrcmpiA(pane.List().GetAt(index).GetFileName(), "Notater.vrsn") == 0)
-            SendMessageA(chooser, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    }
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexChooserId, CBN_SELENDOK), reinterpret_cast<LPARAM>(chooser));
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexEditModeId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(pane.Button(kLexEditModeId)));
+    VoLexWnd& pane = EditNotes();
     ASSERT_TRUE(pane.IsEditing());
-    pane.TitleBox().SetCurSel(0);
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexTitleBoxId, CBN_SELENDOK),
-                 reinterpret_cast<LPARAM>(pane.TitleBox().Handle()));
+    ShowEntry(pane, 0);
     const HWND edit = pane.EditBox();
     ASSERT_TRUE(IsWindowVisible(edit));
     Pump(100);
@@ -514,44 +532,16 @@ TEST_F(ToolbarTest, TheNotesEditorFollowsANewFontSize) {
 }
 
 TEST_F(ToolbarTest, TheCommentaryButtonStaysCheckedWhenTheSaveBeforeHidingFails) {
-    // A user commentary in the scratch "Lexicons" folder, made over the KJV's book names.
-    const std::string path = Folder("L") + "Notater.vrsn";
-    {
-        ComPtr<IBible> bible;
-        ASSERT_EQ(S_OK, OpenAnyBible(BibleFormat::kNew, Folder("B") + "KJV.vrsb", bible.Put()));
-        VoBibleObjects objects;
-        ASSERT_TRUE(objects.Attach(bible.Get()));
-        ComPtr<IVoLexicon> lex;
-        ASSERT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), objects.GetLangStat(), "Mine notater", lex.Put()));
-        for (const char* title : {"Abraham", "Moses"}) {
-            int id = 0;
-            ASSERT_EQ(S_OK, lex->AddEntry(title, &id));
-            ASSERT_EQ(S_OK, lex->SetEntryText(id, "om"));
-        }
-        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
-    }
+    const std::string path = MakeNotes({{"Abraham", "om"}, {"Moses", "om"}});
+    ASSERT_FALSE(path.empty());
     ASSERT_TRUE(Open("KJV Joh 3:16"));
-    VoLexWnd& pane = frame->LexiconWindow();
-    const HWND chooser = pane.Chooser();
-    int index = -1;
-    for (int i = 0; i < pane.List().GetCount(); ++i)
-        if (lstrcmpiA(pane.List().GetAt(i).GetFileName(), "Notater.vrsn") == 0) index = i;
-    ASSERT_GE(index, 0);
-    const int count = static_cast<int>(SendMessageA(chooser, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (SendMessageA(chooser, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == index)
-            SendMessageA(chooser, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexChooserId, CBN_SELENDOK), reinterpret_cast<LPARAM>(chooser));
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexEditModeId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(pane.Button(kLexEditModeId)));
+    VoLexWnd& pane = EditNotes();
     ASSERT_TRUE(pane.IsEditing());
     // Another program holds the commentary's file, so that it cannot be replaced by a save;
     // a note is typed.
     auto holder = std::make_unique<FileHeldOpen>(path);
     ASSERT_TRUE(holder->IsHeld());
-    pane.TitleBox().SetCurSel(1);  // Moses
-    SendMessageA(pane.Handle(), WM_COMMAND, MAKEWPARAM(kLexTitleBoxId, CBN_SELENDOK),
-                 reinterpret_cast<LPARAM>(pane.TitleBox().Handle()));
+    ShowEntry(pane, 1);  // Moses
     ASSERT_TRUE(IsWindowEnabled(pane.EditBox()));
     SendMessageA(pane.EditBox(), EM_SETSEL, 0, -1);
     SendMessageA(pane.EditBox(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("et notat"));

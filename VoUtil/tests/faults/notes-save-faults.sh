@@ -30,16 +30,19 @@ mount -t tmpfs -o size=256k tmpfs "$small" 2>/dev/null || skip "no tmpfs can be 
 win() { local p="$1"; echo "Z:${p//\//\\}"; }
 failures=0
 
-# Runs the driver on CASE's commands (with NOTES standing for the notes file's Windows path),
-# doing each ACTION when the driver signals its name and signalling "NAME.done" after it;
-# then compares the driver's output (a failed save's code shown as "failed") with EXPECTED.
-# Usage: run_case CASE NOTES-PATH COMMANDS EXPECTED [NAME ACTION]...
+# Runs the driver on a case's steps, each a line "COMMAND -> RESULT" (NOTES stands for the
+# notes file's Windows path; a failed save's result is written "failed"): the commands go to
+# the driver, the results are what it must print. When the driver signals NAME, ACTION is
+# run and "NAME.done" signalled back.
+# Usage: run_case CASE NOTES-PATH STEPS [NAME ACTION]...
 run_case() {
-  local name="$1" notes="$2" commands="$3" expected="$4"
-  shift 4
-  local dir="$work/$name"
+  local name="$1" notes="$2" steps="$3"
+  shift 3
+  local dir="$work/$name" notes_win
+  notes_win=$(win "$notes" | sed 's/\\/\\\\/g')
   mkdir -p "$dir"
-  sed "s|NOTES|$(win "$notes" | sed 's/\\/\\\\/g')|g" <<< "$commands" > "$dir/commands"
+  sed '/^$/d' <<< "$steps" > "$dir/expected"
+  sed -E 's/ -> .*$//' "$dir/expected" | sed "s|NOTES|$notes_win|g" > "$dir/commands"
   "$runner" "$driver" "$(win "$dir/commands")" > "$dir/out" 2>&1 &
   local pid=$! why=""
   while [ $# -ge 2 ]; do
@@ -51,51 +54,51 @@ run_case() {
     touch "$dir/$point.done"
   done
   wait $pid
-  tr -d '\r' < "$dir/out" | sed -E 's/^(save +-> )0x8[0-9A-F]{7}$/\1failed/' | sed "s|$(win "$notes" | sed 's/\\/\\\\/g')|NOTES|g" > "$dir/seen"
-  if [ -z "$why" ] && diff -u <(sed '/^#/d; /^$/d' <<< "$expected") "$dir/seen" > "$dir/diff"; then
+  tr -d '\r' < "$dir/out" | sed -E 's/^(save +-> )0x8[0-9A-F]{7}$/\1failed/' | sed "s|$notes_win|NOTES|g" > "$dir/seen"
+  if [ -z "$why" ] && diff -u "$dir/expected" "$dir/seen" > "$dir/diff"; then
     echo "ok   $name"
     tr -d '\r' < "$dir/out" | grep -E '^save +-> 0x8' | sed 's/^/       failed save: /' | sort -u
   else
     echo "FAIL $name${why:+: $why}"
-    cat "$dir/diff" 2>/dev/null
+    cat "$dir/diff"
     echo "driver output:"
     cat "$dir/out"
     failures=$((failures + 1))
   fi
 }
 
+# A notes file saved with a first text, opened again and changed; MAKE makes the next save
+# fail, MEND mends the cause; the save after that holds the change made since.
+# Usage: fail_then_mend CASE NOTES-PATH FIRST-TEXT-STEP MAKE MEND
+fail_then_mend() {
+  run_case "$1" "$2" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+$3 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+set 1 B1 -> 0x00000000
+signal ready -> done
+wait ready.done -> done
+save -> failed
+signal failed -> done
+wait failed.done -> done
+set 1 C1 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 C1
+release -> done
+" ready "$4" failed "$5"
+}
+
 # The file made unwritable after it was opened: two saves fail, the file stays whole; made
-# writable again, the next save holds the change since (and a long text), and the copy
-# beside the file goes with the notes.
+# writable again, the next save holds the changes since (a long text among them), and the
+# copy beside the file goes with the notes.
 folder="$work/unwritable"
 mkdir -p "$folder"
 run_case unwritable-file "$folder/Mine.vrsn" "
-create NOTES Mine
-add Abraham
-set 1 A1
-save
-release
-open NOTES
-set 1 B1
-signal ready
-wait ready.done
-save
-set 1 C1
-save
-signal failed
-wait failed.done
-add Isak
-fill 2 20000
-save
-release
-open NOTES
-text 1
-text 2
-exists ../unwritable/Mine.vrsn.bak
-release
-exists ../unwritable/Mine.vrsn.bak
-exists ../unwritable/Mine.vrsn.new
-" "
 create NOTES Mine -> 0x00000000
 add Abraham -> 1
 set 1 A1 -> 0x00000000
@@ -125,18 +128,6 @@ exists ../unwritable/Mine.vrsn.new -> no
 
 # The notes let go after a failed save: the file reads as last saved.
 run_case let-go-after-failure "$folder/Mine.vrsn" "
-open NOTES
-set 1 D1
-signal ready
-wait ready.done
-save
-release
-signal released
-wait released.done
-open NOTES
-text 1
-text 2
-" "
 open NOTES -> 0x00000000
 set 1 D1 -> 0x00000000
 signal ready -> done
@@ -153,87 +144,12 @@ text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 # The folder takes no new file.
 folder="$work/frozen"
 mkdir -p "$folder"
-run_case frozen-folder "$folder/Mine.vrsn" "
-create NOTES Mine
-add Abraham
-set 1 A1
-save
-release
-open NOTES
-set 1 B1
-signal ready
-wait ready.done
-save
-signal failed
-wait failed.done
-set 1 C1
-save
-release
-open NOTES
-text 1
-release
-" "
-create NOTES Mine -> 0x00000000
-add Abraham -> 1
-set 1 A1 -> 0x00000000
-save -> 0x00000000
-release -> done
-open NOTES -> 0x00000000
-set 1 B1 -> 0x00000000
-signal ready -> done
-wait ready.done -> done
-save -> failed
-signal failed -> done
-wait failed.done -> done
-set 1 C1 -> 0x00000000
-save -> 0x00000000
-release -> done
-open NOTES -> 0x00000000
-text 1 -> 2 C1
-release -> done
-" ready "chattr +i '$folder'" failed "chattr -i '$folder'"
+fail_then_mend frozen-folder "$folder/Mine.vrsn" "set 1 A1" "chattr +i '$folder'" "chattr -i '$folder'"
 
 # A full disk: a 256 KiB drive filled after the notes were opened, then emptied.
-run_case full-disk "$small/Mine.vrsn" "
-create NOTES Mine
-add Abraham
-fill 1 30000
-save
-release
-open NOTES
-set 1 B1
-signal ready
-wait ready.done
-save
-signal failed
-wait failed.done
-set 1 C1
-save
-release
-open NOTES
-text 1
-release
-" "
-create NOTES Mine -> 0x00000000
-add Abraham -> 1
-fill 1 30000 -> 0x00000000
-save -> 0x00000000
-release -> done
-open NOTES -> 0x00000000
-set 1 B1 -> 0x00000000
-signal ready -> done
-wait ready.done -> done
-save -> failed
-signal failed -> done
-wait failed.done -> done
-set 1 C1 -> 0x00000000
-save -> 0x00000000
-release -> done
-open NOTES -> 0x00000000
-text 1 -> 2 C1
-release -> done
-" ready "dd if=/dev/zero of='$small/filler' bs=4k 2>/dev/null; [ \$(df --output=avail -k '$small' | tail -n 1) -lt 8 ]" \
-  failed "rm -f '$small/filler'"
+fail_then_mend full-disk "$small/Mine.vrsn" "fill 1 30000" \
+  "dd if=/dev/zero of='$small/filler' bs=4k 2>/dev/null; [ \$(df --output=avail -k '$small' | tail -n 1) -lt 8 ]" \
+  "rm -f '$small/filler'"
 
 if [ $failures -gt 0 ]; then echo "$failures failed"; exit 1; fi
 echo "all passed"
