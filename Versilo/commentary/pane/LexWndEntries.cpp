@@ -235,7 +235,9 @@ bool VoLexWnd::SaveEditedText() {
     std::string text;
     if (!ReadEditText(edit_.Handle(), &text)) {
         // The notes file keeps ANSI text only: the reader decides before anything is lost,
-        // and a refusal is the reader's own answer, not a failure to tell about.
+        // and a refusal is the reader's own answer, not a failure to tell about. Once the
+        // reader has given the notes up at closing, nothing more is asked.
+        if (givenUp_) return false;
         char message[kTextCapacity];
         FormatResString(message, kIdsTextNotInCodePage);
         if (VoMessageBox(Handle(), message, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
