@@ -1,4 +1,5 @@
 #include "FileBackup.h"
+#include "Handles.h"
 #include "VarInt.h"
 
 namespace {
@@ -10,17 +11,31 @@ HRESULT LastError() {
     return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
 }
 
+// The copy is made under another name, flushed, and renamed over the earlier one, so that
+// a process ended at any moment leaves either the earlier copy or the new one whole.
 HRESULT CopyOver(const std::wstring& from, const std::wstring& to) {
-    if (to.size() >= kMaxPath) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-    // An earlier copy may have been left read-only; it is ours to replace.
+    const std::wstring partial = to + L".new";
+    if (partial.size() >= kMaxPath) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    // Earlier copies may have been left read-only; they are ours to replace.
+    SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!CopyFileW(from.c_str(), partial.c_str(), FALSE)) return LastError();
+    HRESULT hr = S_OK;
+    {
+        FileHandle copy(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!copy.IsValid() || !FlushFileBuffers(copy.Get())) hr = LastError();
+    }
     SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return CopyFileW(from.c_str(), to.c_str(), FALSE) ? S_OK : LastError();
+    if (SUCCEEDED(hr) && !MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        hr = LastError();
+    if (FAILED(hr)) DeleteFileW(partial.c_str());
+    return hr;
 }
 
 }  // namespace
 
+// The earlier copy stays until the new one replaces it; where no new one can be made, it
+// stays as the last whole copy there is.
 HRESULT FileBackup::Make(const std::wstring& file) {
-    Discard();
     return NoThrow([&] {
         std::wstring beside = file + L".bak";
         HRESULT hr = CopyOver(file, beside);
@@ -34,6 +49,7 @@ HRESULT FileBackup::Make(const std::wstring& file) {
             }
         }
         if (FAILED(hr)) return hr;
+        if (IsMade() && copy_ != beside) Discard();
         file_ = file;
         copy_ = beside;
         return S_OK;

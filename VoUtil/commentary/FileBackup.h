@@ -2,7 +2,8 @@
 // (before it is opened for writing and after every save). The copy lies beside the file as
 // "<file>.bak" (in the temporary folder when the file's own folder takes no new file) and
 // is deleted when the object goes, unless its owner abandons it to the reader; one left by
-// a process that died is taken over by the next copy.
+// a process that died is taken over by the next copy. A copy appears only whole: it is
+// written as "<file>.bak.new" and renamed.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -14,8 +15,8 @@ public:
     FileBackup& operator=(const FileBackup&) = delete;
     ~FileBackup() { Discard(); }
 
-    // Copies the file; an earlier copy is replaced. The error of copying when there is
-    // none afterwards.
+    // Copies the file; an earlier copy is replaced by the new one once that is whole, and
+    // stays when no new one can be made (the error of copying is answered then).
     HRESULT Make(const std::wstring& file);
     void Discard();
     // Forgets the copy without deleting it.

@@ -95,3 +95,9 @@ HRESULT StorageImage::Open(DWORD mode, IStorage** out) const {
     if ((mode & (STGM_WRITE | STGM_READWRITE)) && !(mode & STGM_TRANSACTED)) return STG_E_INVALIDFLAG;
     return StgOpenStorageOnILockBytes(bytes_.Get(), nullptr, mode, nullptr, 0, out);
 }
+
+ULONGLONG StorageImage::Size() const {
+    HGLOBAL memory = nullptr;
+    ULONG size = 0;
+    return SUCCEEDED(Locked(&memory, &size)) ? size : 0;
+}

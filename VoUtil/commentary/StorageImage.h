@@ -27,6 +27,12 @@ public:
     // Calls write(data, size) with the bytes, locked for the call.
     template <class F>
     HRESULT WithBytes(F&& write) const;
+    // The image's byte count (0 when empty).
+    ULONGLONG Size() const;
+    // Calls f(data, size) for consecutive slices of the bytes in order; the first failure
+    // ends it and is answered.
+    template <class F>
+    HRESULT ForEachSlice(F&& f) const { return WithBytes(f); }
     // A storage over the bytes (mode as StgOpenStorage takes it). Only a transacted one may
     // be opened for writing: the image itself is never changed through it.
     HRESULT Open(DWORD mode, IStorage** out) const;

@@ -386,6 +386,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
         // read into it opens for reading only. The file as last saved also lies beside it
         // while it is open for writing.
         if (openMode_ == kReadWriteMode && FAILED(saved_.Read(path_))) openMode_ = kReadOnlyMode;
+        if (openMode_ == kReadWriteMode) stamp_ = ReadFileStamp(path_);
         if (openMode_ == kReadWriteMode) backup_.Make(path_);
         hr = OpenStorage(&openMode_, storage.Put());
         if (FAILED(hr)) {
@@ -405,38 +406,72 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
     return hr;
 }
 
-// Nothing is written into the file itself. A copy of the file as last saved is made in
-// memory, what changed since is written into it, and the result is written beside the file
-// as a new one, checked, and put in the file's place by one rename. Until that rename the
-// file is as the last save left it, whatever fails and whenever the process ends, and the
-// storage code never has a failed write to recover from. A save that fails leaves the
-// commentary with every change since the last save, so that the next one can succeed.
+// A save starts from a copy in memory of the file as last saved, writes what changed since
+// into it, and writes the result out whole as a copy that is checked before it takes the
+// file's place (FileReplacement: by a rename, or written into the file where a rename
+// cannot serve). A file that another program has changed since this commentary last read
+// or wrote it is never replaced. A save that fails leaves the file as the last save left it
+// (or, where it failed while writing in place, a checked copy of the new content beside it
+// or in the temporary folder) and the commentary with every change since, so that the next
+// save can succeed; a copy kept on disk is named in the thread's error information.
 HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
     if (path || !storage_) return E_NOTIMPL;
     if (!StorageWritable()) return E_ACCESSDENIED;
     if (!saved_.HasBytes()) return E_UNEXPECTED;
+    SetErrorInfo(0, nullptr);
+    saveUncompleted_ = false;
     return NoThrow([&] {
-        // The image holds the file as last saved: the commentary writes what changed since.
         StorageImage image;
         HRESULT hr = image.EditCopyOf(saved_);
         if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Save(image.Storage(), TRUE);
         if (SUCCEEDED(hr)) hr = image.Close();
-        FileReplacement replacement(path_);
-        if (SUCCEEDED(hr))
-            hr = image.WithBytes([&](const BYTE* data, size_t size) { return replacement.Write(data, size); });
-        if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.NewFile());
+        if (FAILED(hr)) return hr;
+        // A file that has gone is written anew; nothing of another writer is lost by that.
+        FileFacts facts;
+        hr = ReadFileFacts(path_, &facts);
+        const bool gone = hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        if (gone) facts.target = path_;
+        else if (FAILED(hr)) return hr;
+        FileReplacement replacement(facts);
+        hr = replacement.Write(image);
+        if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.Copy());
         if (FAILED(hr)) return hr;
         // A file that is held open cannot be replaced: the commentary lets go of it first.
         hr = HandsOffStorage();
-        if (SUCCEEDED(hr)) hr = replacement.PutInPlace();
+        if (SUCCEEDED(hr) && !gone) hr = CheckUnchangedByOthers(facts);
+        if (hr == VO_E_FILECHANGED) {
+            replacement.KeepApart();
+            TellKeptCopy(replacement.Copy());
+            GoOnFromImage(image);
+            return hr;
+        }
+        if (SUCCEEDED(hr)) hr = replacement.PutInPlace(image);
         if (FAILED(hr)) {
-            ResumeUnsaved(image, replacement);
+            if (replacement.FileTouched()) {
+                // The file may hold part of the new content: it is not opened again, and the
+                // checked copy is the whole of it.
+                stamp_ = ReadFileStamp(path_);
+                TellKeptCopy(replacement.Copy());
+                GoOnFromImage(image);
+            } else {
+                ResumeUnsaved(image, replacement);
+            }
             return hr;
         }
         saved_ = std::move(image);
+        stamp_ = ReadFileStamp(path_);
+        saveUncompleted_ = true;
         backup_.Make(path_);
         return S_OK;
     });
+}
+
+// The file is as this commentary last read or wrote it: the same stamp, or else the same
+// bytes as the file as last saved (a stamp may change without the content).
+HRESULT VoLexiconBase::CheckUnchangedByOthers(const FileFacts& facts) const {
+    if (facts.stamp == stamp_) return S_OK;
+    const HRESULT hr = FileHoldsBytes(path_, saved_);
+    return hr == S_FALSE ? VO_E_FILECHANGED : hr;
 }
 
 // The new file must pass the whole structure check, its names included, and open in the
@@ -453,8 +488,7 @@ HRESULT VoLexiconBase::CheckSavedFile(const std::wstring& file) const {
 // The file could not be replaced and is as the last save left it. The commentary goes on
 // from it with every change since: the file is opened again and the changes are copied
 // into its transaction from the image. Where that fails the commentary goes on from the
-// image itself, and the new file stays beside the file as the one copy of the changes on
-// disk.
+// image itself, and the copy stays on disk as the one copy of the changes there.
 void VoLexiconBase::ResumeUnsaved(const StorageImage& image, FileReplacement& replacement) {
     if (storage_) return;
     ComPtr<IStorage> storage, changes;
@@ -466,6 +500,7 @@ void VoLexiconBase::ResumeUnsaved(const StorageImage& image, FileReplacement& re
         return;
     }
     replacement.Keep();
+    TellKeptCopy(replacement.Copy());
     GoOnFromImage(image);
 }
 
@@ -476,9 +511,23 @@ void VoLexiconBase::GoOnFromImage(const StorageImage& image) {
     if (SUCCEEDED(image.Open(kReadWriteMode, storage.Put()))) KeepStorage(storage.Get());
 }
 
+// The caller learns where the notes that are not in the file lie on disk through the
+// thread's error information: its description is the copy's full path.
+void VoLexiconBase::TellKeptCopy(const std::wstring& copy) const {
+    ComPtr<ICreateErrorInfo> create;
+    if (copy.empty() || FAILED(CreateErrorInfo(create.Put()))) return;
+    create->SetGUID(IID_IPersistFile);
+    create->SetSource(const_cast<LPOLESTR>(L"VoUtil"));
+    create->SetDescription(const_cast<LPOLESTR>(copy.c_str()));
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(create.As(IID_IErrorInfo, &info))) SetErrorInfo(0, info.Get());
+}
+
 HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
     if (path && wcslen(path) >= kMaxPath) return E_INVALIDARG;
     if (storage_ || path_.empty()) return E_UNEXPECTED;
+    const bool saveReachedDisk = saveUncompleted_;
+    saveUncompleted_ = false;
     return NoThrow([&] {
         std::wstring file = path ? std::wstring(path) : path_;
         HRESULT hr = S_OK;
@@ -487,7 +536,10 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
             // changed it while the commentary let go of it).
             StorageImage saved;
             hr = saved.Read(file);
-            if (SUCCEEDED(hr)) saved_ = std::move(saved);
+            if (SUCCEEDED(hr)) {
+                saved_ = std::move(saved);
+                stamp_ = ReadFileStamp(file);
+            }
             // Another file is saved into from now on: the copy beside it is of that file.
             if (SUCCEEDED(hr) && file != path_) backup_.Make(file);
         }
@@ -497,9 +549,12 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
         if (SUCCEEDED(hr)) {
             path_ = file;
         } else if (file == path_ && openMode_ == kReadWriteMode && saved_.HasBytes()) {
-            // The file saved cannot be opened again: the commentary goes on from what it
-            // saved, with nothing marked saved, so that the next save writes it again.
+            // The file cannot be opened again at once (another program holds it). The
+            // commentary goes on from what it saved, holding no handle on the file; a save
+            // that reached the disk counts as done, and the next save replaces the file
+            // only while no other program has changed it since.
             GoOnFromImage(saved_);
+            if (saveReachedDisk && storage_) hr = static_cast<IPersistStorage*>(this)->SaveCompleted(storage_.Get());
         }
         return hr;
     });

@@ -8,6 +8,7 @@
 #include <string>
 #include "ComPtr.h"
 #include "FileBackup.h"
+#include "FileFacts.h"
 #include "IVoLexicon.h"
 #include "LexEntryList.h"
 #include "LexSupport.h"
@@ -85,6 +86,8 @@ private:
     HRESULT OpenStorage(DWORD* mode, IStorage** out);
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
+    HRESULT CheckUnchangedByOthers(const FileFacts& facts) const;
+    void TellKeptCopy(const std::wstring& copy) const;
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
     void Unload();
@@ -95,4 +98,6 @@ private:
     std::wstring tempCopy_;   // the copy in the temporary folder this object works on, if any
     StorageImage saved_;      // the file as last saved, in memory, while it is open for writing
     FileBackup backup_;       // the same beside the file on disk
+    FileStamp stamp_;         // the file as this commentary last read or wrote it
+    bool saveUncompleted_ = false;  // a save reached the disk and SaveCompleted has not come
 };

@@ -117,8 +117,9 @@ TEST_F(UserLexSafety, FailedSaveThenCloseLeavesTheLastSave) {
 }
 
 // The file saved cannot be opened again at once (another program opened it for writing
-// right after the save): the commentary goes on from what it saved, nothing is marked
-// saved, and the next save that can replace the file writes everything again.
+// right after the save): the save reached the disk and counts as done, and the commentary
+// goes on from what it saved. While the program holds the file it is not replaced; once it
+// lets go, the next save writes everything since.
 TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
     ComPtr<IVoLexicon> lex = Open(path_);
     ComPtr<IPersistFile> file;
@@ -130,8 +131,8 @@ TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
         FileHandle writer(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(writer.IsValid());
-        EXPECT_TRUE(FAILED(file->SaveCompleted(nullptr)));
-        EXPECT_EQ(S_OK, file->IsDirty());
+        EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
+        EXPECT_EQ(S_FALSE, file->IsDirty());
         EXPECT_EQ(edited, Entries(lex.Get()));
         // Edits go on; the file cannot be replaced while it is held, and stays as saved.
         const std::string saved = ReadWholeFile(path_);
@@ -139,6 +140,7 @@ TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
         edited = Entries(lex.Get());
         EXPECT_EQ(E_ACCESSDENIED, file->Save(nullptr, TRUE));
         EXPECT_TRUE(saved == ReadWholeFile(path_));
+        EXPECT_EQ(S_OK, file->IsDirty());
         EXPECT_EQ(edited, Entries(lex.Get()));
     }
     EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));

@@ -9,11 +9,25 @@
 //   set ID TEXT        the entry's text (the rest of the line)
 //   fill ID N          the entry's text: N times "x"
 //   save               IPersistFile::Save, and SaveCompleted after a successful one
+//   save-loop N        N saves, each of entry 1 with a text of 2,000,000 times "x" or "y"
+//                      by turns
+//   save-only          IPersistFile::Save alone
+//   completed          IPersistFile::SaveCompleted
+//   kept               where the last failed save kept the notes on disk (its error
+//                      information), relative to the command file's folder
+//   use N              works on writer N (1 to 4; 1 at start) from now on, each with a
+//                      commentary of its own
+//   hold PATH          another handle holds the file open (read, shared for reading)
+//   let-go             that handle lets go
+//   hide PATH          the file made hidden and a system file
+//   attributes PATH    the file's hidden, system and archive attributes ("HSA", "-" for
+//                      each that is not set)
 //   text ID            the entry's text: its length and first 40 characters
 //   release            the notes file let go
 //   signal NAME        makes the file NAME (in the command file's folder)
 //   wait NAME          waits (at most 60 s) until the file NAME exists there
-//   exists NAME        whether the file NAME exists there
+//   exists NAME        whether the file NAME exists there (".PID." in NAME stands for this
+//                      process's id)
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include "ComPtr.h"
+#include "Handles.h"
 #include "NorwegianNames.h"
 #include "ProtestantCanon.h"
 #include "VoUtil.h"
@@ -47,11 +62,11 @@ public:
             const size_t blank = rest.find(' ');
             *result = Hex(Create(rest.substr(0, blank), blank == std::string::npos ? "" : rest.substr(blank + 1)));
         } else if (command == "open") {
-            lex_.Reset();
-            *result = Hex(OpenVoLexFile(rest.c_str(), lex_.Put()));
+            Lex().Reset();
+            *result = Hex(OpenVoLexFile(rest.c_str(), Lex().Put()));
         } else if (command == "add") {
             int id = 0;
-            const HRESULT hr = lex_ ? lex_->AddEntry(rest.c_str(), &id) : E_UNEXPECTED;
+            const HRESULT hr = Lex() ? Lex()->AddEntry(rest.c_str(), &id) : E_UNEXPECTED;
             *result = FAILED(hr) ? Hex(hr) : std::to_string(id);
         } else if (command == "set" || command == "fill") {
             std::istringstream args(rest);
@@ -60,13 +75,46 @@ public:
             args >> id;
             std::getline(args >> std::ws, text);
             if (command == "fill") text = std::string(static_cast<size_t>(atoi(text.c_str())), 'x');
-            *result = Hex(lex_ ? lex_->SetEntryText(id, text.c_str()) : E_UNEXPECTED);
+            *result = Hex(Lex() ? Lex()->SetEntryText(id, text.c_str()) : E_UNEXPECTED);
         } else if (command == "save") {
             *result = Hex(Save());
+        } else if (command == "save-loop") {
+            *result = Hex(SaveLoop(atoi(rest.c_str())));
+        } else if (command == "save-only") {
+            *result = Hex(SaveOnly());
+        } else if (command == "completed") {
+            *result = Hex(Completed());
+        } else if (command == "kept") {
+            *result = kept_.empty() ? "none" : Relative(kept_);
+        } else if (command == "use") {
+            const int n = atoi(rest.c_str());
+            if (n < 1 || n > kWriters) return false;
+            current_ = n - 1;
+            *result = "done";
+        } else if (command == "hold") {
+            held_.Reset(CreateFileA(rest.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            *result = held_.IsValid() ? "done" : Hex(HRESULT_FROM_WIN32(GetLastError()));
+        } else if (command == "let-go") {
+            held_.Reset();
+            *result = "done";
+        } else if (command == "hide") {
+            const DWORD attributes = GetFileAttributesA(rest.c_str());
+            *result = attributes != INVALID_FILE_ATTRIBUTES &&
+                              SetFileAttributesA(rest.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)
+                          ? "done"
+                          : Hex(HRESULT_FROM_WIN32(GetLastError()));
+        } else if (command == "attributes") {
+            const DWORD a = GetFileAttributesA(rest.c_str());
+            if (a == INVALID_FILE_ATTRIBUTES) {
+                *result = "none";
+            } else {
+                *result = std::string(a & FILE_ATTRIBUTE_HIDDEN ? "H" : "-") + (a & FILE_ATTRIBUTE_SYSTEM ? "S" : "-") +
+                          (a & FILE_ATTRIBUTE_ARCHIVE ? "A" : "-");
+            }
         } else if (command == "text") {
             *result = Text(atoi(rest.c_str()));
         } else if (command == "release") {
-            lex_.Reset();
+            Lex().Reset();
             *result = "done";
         } else if (command == "signal") {
             std::ofstream(folder_ + rest).put('\n');
@@ -86,38 +134,93 @@ public:
 
 private:
     HRESULT Create(const std::string& path, const std::string& name) {
-        lex_.Reset();
+        Lex().Reset();
         ComPtr<IBibleStat> stat;
         ComPtr<IBibleLangStat> langStat;
         HRESULT hr = BuildProtestantStat(stat.Put());
         if (SUCCEEDED(hr)) hr = BuildNorwegianLangStat(stat.Get(), langStat.Put());
-        if (SUCCEEDED(hr)) hr = CreateOldVoLexFile(path.c_str(), langStat.Get(), name.c_str(), lex_.Put());
+        if (SUCCEEDED(hr)) hr = CreateOldVoLexFile(path.c_str(), langStat.Get(), name.c_str(), Lex().Put());
         return hr;
     }
     HRESULT Save() {
-        if (!lex_) return E_UNEXPECTED;
-        ComPtr<IPersistFile> file;
-        HRESULT hr = lex_.As(IID_IPersistFile, &file);
-        if (SUCCEEDED(hr)) hr = file->Save(nullptr, TRUE);
-        if (SUCCEEDED(hr)) hr = file->SaveCompleted(nullptr);
+        HRESULT hr = SaveOnly();
+        if (SUCCEEDED(hr)) hr = Completed();
         return hr;
     }
+    HRESULT SaveLoop(int times) {
+        HRESULT hr = S_OK;
+        for (int i = 0; i < times && SUCCEEDED(hr); ++i) {
+            const std::string text(2000000, i % 2 ? 'y' : 'x');
+            hr = Lex() ? Lex()->SetEntryText(1, text.c_str()) : E_UNEXPECTED;
+            if (SUCCEEDED(hr)) hr = Save();
+        }
+        return hr;
+    }
+    HRESULT SaveOnly() {
+        ComPtr<IPersistFile> file;
+        HRESULT hr = Lex() ? Lex().As(IID_IPersistFile, &file) : E_UNEXPECTED;
+        if (SUCCEEDED(hr)) hr = file->Save(nullptr, TRUE);
+        kept_.clear();
+        ComPtr<IErrorInfo> info;
+        if (FAILED(hr) && GetErrorInfo(0, info.Put()) == S_OK) {
+            BSTR description = nullptr;
+            if (SUCCEEDED(info->GetDescription(&description)) && description) {
+                char path[MAX_PATH * 2] = "";
+                WideCharToMultiByte(CP_ACP, 0, description, -1, path, sizeof path, nullptr, nullptr);
+                kept_ = path;
+            }
+            SysFreeString(description);
+        }
+        return hr;
+    }
+    HRESULT Completed() {
+        ComPtr<IPersistFile> file;
+        HRESULT hr = Lex() ? Lex().As(IID_IPersistFile, &file) : E_UNEXPECTED;
+        return SUCCEEDED(hr) ? file->SaveCompleted(nullptr) : hr;
+    }
+    // A path below the command file's folder without that folder; a path elsewhere (the
+    // temporary folder) as "TEMP/" and its file name.
+    std::string Relative(const std::string& path) const {
+        if (!folder_.empty() && _strnicmp(path.c_str(), folder_.c_str(), folder_.size()) == 0)
+            return WithoutPid(path.substr(folder_.size()));
+        char temp[MAX_PATH] = "";
+        const DWORD n = GetTempPathA(MAX_PATH, temp);
+        if (n && _strnicmp(path.c_str(), temp, n) == 0) return "TEMP/" + WithoutPid(path.substr(n));
+        return path;
+    }
+    // A name with this process's id in it, written with "PID" for the id, and back.
+    static std::string WithoutPid(std::string name) {
+        const std::string pid = "." + std::to_string(GetCurrentProcessId()) + ".";
+        const size_t at = name.find(pid);
+        if (at != std::string::npos) name.replace(at, pid.size(), ".PID.");
+        return name;
+    }
+    static std::string WithPid(std::string name) {
+        const size_t at = name.find(".PID.");
+        if (at != std::string::npos) name.replace(at, 5, "." + std::to_string(GetCurrentProcessId()) + ".");
+        return name;
+    }
+    ComPtr<IVoLexicon>& Lex() { return writers_[current_]; }
     std::string Text(int id) {
         int length = 0;
-        HRESULT hr = lex_ ? lex_->GetEntryTextLength(id, &length) : E_UNEXPECTED;
+        HRESULT hr = Lex() ? Lex()->GetEntryTextLength(id, &length) : E_UNEXPECTED;
         if (FAILED(hr)) return Hex(hr);
         std::string text(static_cast<size_t>(length), '\0');
-        hr = lex_->GetEntryText(id, &text[0], length);
+        hr = Lex()->GetEntryText(id, &text[0], length);
         if (FAILED(hr)) return Hex(hr);
         text.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
         return std::to_string(text.size()) + " " + text.substr(0, 40);
     }
     bool Exists(const std::string& name) const {
-        return GetFileAttributesA((folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesA((folder_ + WithPid(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
+    static constexpr int kWriters = 4;
     std::string folder_;
-    ComPtr<IVoLexicon> lex_;
+    ComPtr<IVoLexicon> writers_[kWriters];
+    int current_ = 0;
+    FileHandle held_;
+    std::string kept_;
 };
 
 }  // namespace

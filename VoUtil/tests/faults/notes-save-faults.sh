@@ -27,45 +27,7 @@ chattr -i "$work/probe" && rm -f "$work/probe"
 mkdir -p "$small"
 mount -t tmpfs -o size=256k tmpfs "$small" 2>/dev/null || skip "no tmpfs can be mounted here"
 
-win() { local p="$1"; echo "Z:${p//\//\\}"; }
-failures=0
-
-# Runs the driver on a case's steps, each a line "COMMAND -> RESULT" (NOTES stands for the
-# notes file's Windows path; a failed save's result is written "failed"): the commands go to
-# the driver, the results are what it must print. When the driver signals NAME, ACTION is
-# run and "NAME.done" signalled back.
-# Usage: run_case CASE NOTES-PATH STEPS [NAME ACTION]...
-run_case() {
-  local name="$1" notes="$2" steps="$3"
-  shift 3
-  local dir="$work/$name" notes_win
-  notes_win=$(win "$notes" | sed 's/\\/\\\\/g')
-  mkdir -p "$dir"
-  sed '/^$/d' <<< "$steps" > "$dir/expected"
-  sed -E 's/ -> .*$//' "$dir/expected" | sed "s|NOTES|$notes_win|g" > "$dir/commands"
-  "$runner" "$driver" "$(win "$dir/commands")" > "$dir/out" 2>&1 &
-  local pid=$! why=""
-  while [ $# -ge 2 ]; do
-    local point="$1" action="$2"
-    shift 2
-    for _ in $(seq 1 600); do [ -e "$dir/$point" ] || ! kill -0 $pid 2>/dev/null && break; sleep 0.1; done
-    if [ ! -e "$dir/$point" ]; then why="the driver never reached $point"; break; fi
-    eval "$action" || why="${why:+$why; }$point: '$action' failed"
-    touch "$dir/$point.done"
-  done
-  wait $pid
-  tr -d '\r' < "$dir/out" | sed -E 's/^(save +-> )0x8[0-9A-F]{7}$/\1failed/' | sed "s|$notes_win|NOTES|g" > "$dir/seen"
-  if [ -z "$why" ] && diff -u "$dir/expected" "$dir/seen" > "$dir/diff"; then
-    echo "ok   $name"
-    tr -d '\r' < "$dir/out" | grep -E '^save +-> 0x8' | sed 's/^/       failed save: /' | sort -u
-  else
-    echo "FAIL $name${why:+: $why}"
-    cat "$dir/diff"
-    echo "driver output:"
-    cat "$dir/out"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/run-case.sh"
 
 # A notes file saved with a first text, opened again and changed; MAKE makes the next save
 # fail, MEND mends the cause; the save after that holds the change made since.
@@ -141,10 +103,63 @@ text 1 -> 2 C1
 text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 " ready "chattr +i '$folder/Mine.vrsn'" released "chattr -i '$folder/Mine.vrsn'"
 
-# The folder takes no new file.
+# The folder takes no new file while the file in it takes writing: the file is written in
+# place, every save holds, and nothing is left beside it.
 folder="$work/frozen"
 mkdir -p "$folder"
-fail_then_mend frozen-folder "$folder/Mine.vrsn" "set 1 A1" "chattr +i '$folder'" "chattr -i '$folder'"
+run_case frozen-folder "$folder/Mine.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+set 1 A1 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+set 1 B1 -> 0x00000000
+signal ready -> done
+wait ready.done -> done
+save -> 0x00000000
+add Isak -> 2
+fill 2 30000 -> 0x00000000
+save -> 0x00000000
+kept -> none
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 B1
+text 2 -> 30000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
+release -> done
+exists Mine.vrsn.new -> no
+" ready "chattr +i '$folder'"
+chattr -i "$folder"
+
+# Neither the folder nor the file takes writing: the save fails, names the checked copy in
+# the temporary folder that holds the notes, and the file stays as last saved; once the
+# file takes writing again (the folder still frozen) the next save writes it in place.
+folder="$work/frozen-file"
+mkdir -p "$folder"
+run_case frozen-folder-and-file "$folder/Mine.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+set 1 A1 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+set 1 B1 -> 0x00000000
+signal ready -> done
+wait ready.done -> done
+save -> failed
+kept -> TEMP/Mine.vrsn.new
+signal failed -> done
+wait failed.done -> done
+set 1 C1 -> 0x00000000
+save -> 0x00000000
+kept -> none
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 C1
+release -> done
+" ready "cp '$folder/Mine.vrsn' saved-copy && chattr +i '$folder/Mine.vrsn' '$folder'" \
+  failed "cmp -s '$folder/Mine.vrsn' saved-copy && chattr -i '$folder/Mine.vrsn'"
+chattr -i "$folder"
 
 # A full disk: a 256 KiB drive filled after the notes were opened, then emptied.
 fail_then_mend full-disk "$small/Mine.vrsn" "fill 1 30000" \

@@ -1,0 +1,61 @@
+// FileFacts: what a save must know of the notes file before it writes: the file a link
+// leads to, how many names it has, the attributes and creation time it keeps, and a stamp
+// (size, last write, identity) that tells whether another program has written it since.
+#pragma once
+#include <windows.h>
+#include <string>
+#include "Handles.h"
+
+struct FileStamp {
+    ULONGLONG size = 0;
+    ULONGLONG lastWrite = 0;
+    DWORD volume = 0;
+    ULONGLONG index = 0;
+    bool known = false;
+
+    bool operator==(const FileStamp& o) const {
+        return known && o.known && size == o.size && lastWrite == o.lastWrite && volume == o.volume &&
+               index == o.index;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
+struct FileFacts {
+    std::wstring target;  // the file itself: a symbolic link resolved
+    DWORD attributes = 0;
+    DWORD names = 1;      // hard links: more than one means the file must be written in place
+    FILETIME created = {};
+    FileStamp stamp;
+};
+
+// The facts of an existing file. Needs no read access, so it answers while the file is held
+// open exclusively (by the commentary's own storage, say).
+HRESULT ReadFileFacts(const std::wstring& path, FileFacts* facts);
+// The stamp alone; an empty stamp when the file cannot be examined.
+FileStamp ReadFileStamp(const std::wstring& path);
+// Compares a file with bytes given in consecutive slices, from the file's start.
+class FileComparer {
+public:
+    explicit FileComparer(HANDLE file) : file_(file) {}
+    // The next slice; a read failure is answered, a difference only remembered.
+    HRESULT Next(const BYTE* data, size_t size);
+    // S_OK when every slice matched and the file ends after them, else S_FALSE.
+    HRESULT Finish();
+
+private:
+    HANDLE file_;
+    bool differs_ = false;
+    std::string buffer_;
+};
+
+// Whether the file holds exactly the bytes of an image (anything with ForEachSlice): S_OK
+// yes, S_FALSE no, or why the file could not be read.
+template <class Source>
+HRESULT FileHoldsBytes(const std::wstring& path, const Source& source) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid()) return HRESULT_FROM_WIN32(GetLastError() ? GetLastError() : ERROR_READ_FAULT);
+    FileComparer comparer(file.Get());
+    HRESULT hr = source.ForEachSlice([&](const BYTE* data, size_t size) { return comparer.Next(data, size); });
+    return FAILED(hr) ? hr : comparer.Finish();
+}

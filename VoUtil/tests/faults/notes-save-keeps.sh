@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A notes save through VoUtil.dll's exports (NotesSaveDriver.exe, under the build's Wine
+# runner) keeps the file what it was to everything around it: a symbolic link stays a link
+# to the file it names, which holds the save; a file with two names keeps both on the one
+# saved file; a hidden system file stays one; and a save never replaces a file another
+# writer has saved since this commentary last read or wrote it: it fails, names the copy
+# that holds its notes, and the other writer's notes stay in the file.
+# Usage: notes-save-keeps.sh WINE-RUN NotesSaveDriver.exe
+set -u
+runner="$1" driver="$2"
+work=$(mktemp -d "$(dirname "$driver")/notes-save-keeps.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
+. "$(dirname "$0")/run-case.sh"
+
+# A notes file with one saved entry, "A1", let go again.
+first_save="
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+set 1 A1 -> 0x00000000
+save -> 0x00000000
+release -> done"
+
+# A notes file reached through a symbolic link (as in a synchronised folder): saved twice
+# through the link, the link stays a link and the file it names reads the second save.
+run_case symbolic-link "$work/symbolic-link/s.vrsn" "$first_save
+signal linked -> done
+wait linked.done -> done
+open DIR\\slink.vrsn -> 0x00000000
+set 1 B1 -> 0x00000000
+save -> 0x00000000
+set 1 C1 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 C1
+release -> done
+exists slink.vrsn.new -> no
+exists s.vrsn.new -> no
+signal saved -> done
+wait saved.done -> done
+" linked "ln -s s.vrsn slink.vrsn" saved "[ -L slink.vrsn ] && [ \"\$(readlink slink.vrsn)\" = s.vrsn ]"
+
+# A file with a second name (a hard link): a save through one name keeps both names on the
+# one saved file.
+run_case hard-link "$work/hard-link/h.vrsn" "$first_save
+signal linked -> done
+wait linked.done -> done
+open DIR\\hlink.vrsn -> 0x00000000
+set 1 B1 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 B1
+release -> done
+signal saved -> done
+wait saved.done -> done
+" linked "ln h.vrsn hlink.vrsn" saved "[ h.vrsn -ef hlink.vrsn ] && [ \$(stat -c %h h.vrsn) = 2 ]"
+
+# A hidden system file stays hidden and a system file through saves.
+run_case hidden-file "$work/hidden-file/x.vrsn" "$first_save
+hide NOTES -> done
+attributes NOTES -> HSA
+open NOTES -> 0x00000000
+set 1 B1 -> 0x00000000
+save -> 0x00000000
+attributes NOTES -> HSA
+add Isak -> 2
+set 2 I1 -> 0x00000000
+save -> 0x00000000
+release -> done
+attributes NOTES -> HSA
+"
+
+# Two writers. Writer 1 saves; at that moment another program holds the file, so that it
+# cannot be opened again: the save reached the disk and counts as done. Writer 2 then opens
+# the file, adds an entry and saves. Writer 1's next save would undo that: it is refused,
+# its notes are kept in a copy of their own beside the file, and the file keeps writer 2's
+# save. Writer 2 saves again over the copy's usual name without touching it.
+run_case two-writers "$work/two-writers/t.vrsn" "$first_save
+open NOTES -> 0x00000000
+set 1 W1 -> 0x00000000
+save-only -> 0x00000000
+hold NOTES -> done
+completed -> 0x00000000
+let-go -> done
+use 2 -> done
+open NOTES -> 0x00000000
+add Isak -> 2
+set 2 B -> 0x00000000
+save -> 0x00000000
+release -> done
+use 1 -> done
+set 1 W2 -> 0x00000000
+save -> 0x80040202
+kept -> t.vrsn.PID.new
+text 1 -> 2 W2
+save -> 0x80040202
+use 3 -> done
+open NOTES -> 0x00000000
+text 1 -> 2 W1
+text 2 -> 1 B
+set 2 B2 -> 0x00000000
+save -> 0x00000000
+release -> done
+exists t.vrsn.PID.new -> yes
+use 1 -> done
+release -> done
+open NOTES -> 0x00000000
+text 2 -> 2 B2
+release -> done
+"
+
+# A process killed at any moment of its saves leaves the notes file and the copy of it
+# beside it whole: each is a whole save (an entry of 2,000,000 characters). Killed at eight
+# moments; each case line tells where the kill fell.
+killed_while_saving() {
+  local round="$1" delay="$2" dir="$work/killed-$1"
+  mkdir -p "$dir"
+  printf '%s\n' "create $(win "$dir/Mine.vrsn") Mine" "add Abraham" "fill 1 2000000" "save" "signal looping" \
+    "save-loop 1000" > "$dir/commands"
+  ("$runner" "$driver" "$(win "$dir/commands")" > "$dir/out" 2>&1; true) 2>/dev/null &
+  local pid=$!
+  for _ in $(seq 1 300); do [ -e "$dir/looping" ] || ! kill -0 $pid 2>/dev/null && break; sleep 0.1; done
+  sleep "$delay"
+  pkill -KILL -f "$(basename "$work").killed-$round.commands" 2>/dev/null
+  wait $pid 2>/dev/null
+  local why="" copy="none"
+  if [ -e "$dir/Mine.vrsn.bak" ]; then
+    copy="$(stat -c %s "$dir/Mine.vrsn.bak") bytes"
+    cp "$dir/Mine.vrsn.bak" "$dir/copy.vrsn"
+  else
+    why="the copy beside the file is gone"
+  fi
+  printf '%s\n' "open $(win "$dir/Mine.vrsn")" "text 1" "open $(win "$dir/copy.vrsn")" "text 1" > "$dir/check"
+  "$runner" "$driver" "$(win "$dir/check")" | tr -d '\r' > "$dir/checked" 2>&1
+  grep -q '^text 1 -> 2000000 ' <(sed -n 2p "$dir/checked") || why="the notes file is not whole"
+  if [ -e "$dir/copy.vrsn" ]; then
+    grep -q '^text 1 -> 2000000 ' <(sed -n 4p "$dir/checked") || why="${why:+$why; }the copy beside it ($copy) is not whole"
+  fi
+  if [ -z "$why" ]; then
+    echo "ok   killed after ${delay} s: the file and its copy ($copy) whole"
+  else
+    echo "FAIL killed after ${delay} s: $why"
+    cat "$dir/checked"
+    failures=$((failures + 1))
+  fi
+}
+round=0
+for delay in 0.05 0.15 0.3 0.45 0.6 0.8 1.0 1.3; do
+  round=$((round + 1))
+  killed_while_saving "$round" "$delay"
+done
+
+if [ $failures -gt 0 ]; then echo "$failures failed"; exit 1; fi
+echo "all passed"
