@@ -1,5 +1,4 @@
 #include "FileReplacement.h"
-#include "Handles.h"
 #include "VarInt.h"
 
 namespace {
@@ -38,27 +37,31 @@ HRESULT FileReplacement::NameNewFile() {
     });
 }
 
-HRESULT FileReplacement::Write(const BYTE* data, size_t size) {
+HRESULT FileReplacement::CreateNewFile(FileHandle* file) {
     if (newFile_.empty()) {
         HRESULT hr = NameNewFile();
         if (FAILED(hr)) return hr;
     }
     // One left read-only by an earlier attempt is ours to replace.
     SetFileAttributesW(newFile_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    FileHandle file(CreateFileW(newFile_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (!file.IsValid()) return LastError();
+    file->Reset(CreateFileW(newFile_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    return file->IsValid() ? S_OK : LastError();
+}
+
+HRESULT FileReplacement::WriteSlice(HANDLE file, const BYTE* data, size_t size) {
     while (size > 0) {
         const DWORD slice = size < kWriteSlice ? static_cast<DWORD>(size) : kWriteSlice;
         DWORD written = 0;
-        if (!WriteFile(file.Get(), data, slice, &written, nullptr)) return LastError();
+        if (!WriteFile(file, data, slice, &written, nullptr)) return LastError();
         if (written != slice) return STG_E_MEDIUMFULL;
         data += written;
         size -= written;
     }
-    if (!FlushFileBuffers(file.Get())) return LastError();
     return S_OK;
 }
+
+HRESULT FileReplacement::Flush(HANDLE file) { return FlushFileBuffers(file) ? S_OK : LastError(); }
 
 HRESULT FileReplacement::PutInPlace() {
     if (newFile_.empty()) return E_UNEXPECTED;

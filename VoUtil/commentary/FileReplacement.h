@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include "Handles.h"
 
 class FileReplacement {
 public:
@@ -14,8 +15,11 @@ public:
     ~FileReplacement();
 
     // Writes the new file (replacing one left by an earlier attempt) and flushes it to disk.
-    // A full disk answers STG_E_MEDIUMFULL, as the storage code does.
-    HRESULT Write(const BYTE* data, size_t size);
+    // forEachSlice(write) hands the content to HRESULT write(const BYTE* data, size_t size)
+    // slice by slice, in order, and answers the first failure. A full disk answers
+    // STG_E_MEDIUMFULL, as the storage code does.
+    template <class Slices>
+    HRESULT Write(Slices&& forEachSlice);
     const std::wstring& NewFile() const { return newFile_; }
     // Replaces the target by the new file in one rename.
     HRESULT PutInPlace();
@@ -23,9 +27,22 @@ public:
     void Keep() { keep_ = true; }
 
 private:
+    HRESULT CreateNewFile(FileHandle* file);
     HRESULT NameNewFile();
+    static HRESULT WriteSlice(HANDLE file, const BYTE* data, size_t size);
+    static HRESULT Flush(HANDLE file);
 
     std::wstring target_, newFile_;
     bool placed_ = false;
     bool keep_ = false;
 };
+
+template <class Slices>
+HRESULT FileReplacement::Write(Slices&& forEachSlice) {
+    FileHandle file;
+    HRESULT hr = CreateNewFile(&file);
+    if (SUCCEEDED(hr))
+        hr = forEachSlice([&](const BYTE* data, size_t size) { return WriteSlice(file.Get(), data, size); });
+    if (SUCCEEDED(hr)) hr = Flush(file.Get());
+    return hr;
+}

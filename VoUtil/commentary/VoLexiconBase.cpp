@@ -423,7 +423,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
         if (SUCCEEDED(hr)) hr = image.Close();
         FileReplacement replacement(path_);
         if (SUCCEEDED(hr))
-            hr = image.WithBytes([&](const BYTE* data, size_t size) { return replacement.Write(data, size); });
+            hr = replacement.Write([&](auto&& write) { return image.ForEachSlice(write); });
         if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.NewFile());
         if (FAILED(hr)) return hr;
         // A file that is held open cannot be replaced: the commentary lets go of it first.
@@ -485,9 +485,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
         if (openMode_ == kReadWriteMode) {
             // The file as it is now is what the next save starts from (the caller may have
             // changed it while the commentary let go of it).
-            StorageImage saved;
-            hr = saved.Read(file);
-            if (SUCCEEDED(hr)) saved_ = std::move(saved);
+            hr = saved_.Reread(file);
             // Another file is saved into from now on: the copy beside it is of that file.
             if (SUCCEEDED(hr) && file != path_) backup_.Make(file);
         }
