@@ -23,6 +23,7 @@ benches=(
   "bench/VoViewBench.exe"
   "bench/TextInputBench.exe"
   "bench/LexBench.exe"
+  "bench/NotesSaveBench.exe"
   "bench/ZipLexBench.exe"
   "bench/articles/ArticlesBench.exe"
   "bench/lexpane/LexPaneBench.exe"

@@ -18,26 +18,30 @@ constexpr HRESULT kUnsafeNames = STG_E_INVALIDNAME;
 DWORD Le32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 
-// The file is looked at through a read-only view of it; nothing is written.
+// The file is read as the check needs it, its structures only, and never written. It is not
+// mapped whole: a 32-bit process may have no room for a view of a large file.
 class CompoundFile {
 public:
-    CompoundFile(const BYTE* data, size_t size) : data_(data), size_(size) {}
+    CompoundFile(HANDLE file, ULONGLONG size) : file_(file), size_(size) {}
 
     HRESULT Check() {
         // Not a compound file at all: the code the storage code gives for it.
         static const BYTE kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        if (size_ < 512 || memcmp(data_, kSignature, 8) != 0) return STG_E_FILEALREADYEXISTS;
-        const BYTE* header = data_;
+        if (size_ < 512) return STG_E_FILEALREADYEXISTS;
+        BYTE header[512];
+        HRESULT hr = ReadBytes(0, header, sizeof header);
+        if (FAILED(hr)) return hr;
+        if (memcmp(header, kSignature, 8) != 0) return STG_E_FILEALREADYEXISTS;
         WORD shift = Le16(header + 0x1E), miniShift = Le16(header + 0x20);
         if ((shift != 9 && shift != 12) || miniShift != 6) return kCorrupt;
         sectorSize_ = 1u << shift;
         // Sectors the file holds (a last partial sector counts; what is missing reads as 0).
-        size_t sectors = (size_ - 1) / sectorSize_;
+        ULONGLONG sectors = (size_ - 1) / sectorSize_;
         if (sectors == 0 || sectors > 0x7FFFFFFF) return kCorrupt;
         sectorCount_ = static_cast<DWORD>(sectors);
         usedSectors_.assign(sectorCount_, false);
 
-        HRESULT hr = ReadFat(header);
+        hr = ReadFat(header);
         if (SUCCEEDED(hr)) hr = ReadDirectory(Le32(header + 0x30));
         if (SUCCEEDED(hr)) hr = CheckTree();
         if (SUCCEEDED(hr)) hr = CheckStreams(Le32(header + 0x3C), Le32(header + 0x38));
@@ -46,13 +50,32 @@ public:
     }
 
 private:
-    // Copies one sector out of the file (the sector must exist).
-    void ReadSector(DWORD sector, BYTE* buf) const {
-        size_t offset = (static_cast<size_t>(sector) + 1) * sectorSize_;
-        size_t n = offset + sectorSize_ <= size_ ? sectorSize_ : size_ - offset;
-        memcpy(buf, data_ + offset, n);
-        memset(buf + n, 0, sectorSize_ - n);
+    // Bytes of the file; what lies past its end reads as 0.
+    HRESULT ReadBytes(ULONGLONG offset, BYTE* buf, DWORD size) const {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD read = 0;
+        if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) || !ReadFile(file_, buf, size, &read, nullptr))
+            return HRESULT_FROM_WIN32(GetLastError());
+        memset(buf + read, 0, size - read);
+        return S_OK;
     }
+
+    // The sectors of a chain one after the other into buf (each sector must exist), a run
+    // of adjacent sectors in one read.
+    HRESULT ReadChain(const std::vector<DWORD>& chain, BYTE* buf) const {
+        for (size_t i = 0; i < chain.size();) {
+            size_t run = 1;
+            while (i + run < chain.size() && chain[i + run] == chain[i] + run && run < kMaxRun) ++run;
+            HRESULT hr = ReadBytes((static_cast<ULONGLONG>(chain[i]) + 1) * sectorSize_, buf + i * sectorSize_,
+                                   static_cast<DWORD>(run * sectorSize_));
+            if (FAILED(hr)) return hr;
+            i += run;
+        }
+        return S_OK;
+    }
+
+    HRESULT ReadSector(DWORD sector, BYTE* buf) const { return ReadChain(std::vector<DWORD>{sector}, buf); }
 
     // The sectors of a chain in a table: each inside the file and in no other chain.
     HRESULT Chain(const std::vector<DWORD>& table, DWORD start, std::vector<bool>& used, std::vector<DWORD>* out) {
@@ -78,18 +101,19 @@ private:
         std::vector<BYTE> buf(sectorSize_);
         for (DWORD d = 0; fatList.size() < fatSectors; ++d) {
             if (d >= difatCount || difat >= sectorCount_) return kCorrupt;
-            ReadSector(difat, buf.data());
+            HRESULT hr = ReadSector(difat, buf.data());
+            if (FAILED(hr)) return hr;
             for (DWORD i = 0; i + 1 < perSector && fatList.size() < fatSectors; ++i)
                 fatList.push_back(Le32(buf.data() + 4 * i));
             difat = Le32(buf.data() + 4 * (perSector - 1));
         }
-        fat_.clear();
-        fat_.reserve(static_cast<size_t>(fatSectors) * perSector);
-        for (DWORD s : fatList) {
+        for (DWORD s : fatList)
             if (s >= sectorCount_) return kCorrupt;
-            ReadSector(s, buf.data());
-            for (DWORD i = 0; i < perSector; ++i) fat_.push_back(Le32(buf.data() + 4 * i));
-        }
+        std::vector<BYTE> fat(fatList.size() * sectorSize_);
+        HRESULT hr = ReadChain(fatList, fat.data());
+        if (FAILED(hr)) return hr;
+        fat_.resize(fat.size() / 4);
+        for (size_t i = 0; i < fat_.size(); ++i) fat_[i] = Le32(&fat[4 * i]);
         return S_OK;
     }
 
@@ -99,7 +123,8 @@ private:
         if (FAILED(hr)) return hr;
         if (chain.empty()) return kCorrupt;
         dir_.assign(chain.size() * sectorSize_, 0);
-        for (size_t i = 0; i < chain.size(); ++i) ReadSector(chain[i], &dir_[i * sectorSize_]);
+        hr = ReadChain(chain, dir_.data());
+        if (FAILED(hr)) return hr;
         entryCount_ = static_cast<DWORD>(dir_.size() / kEntrySize);
         return Type(0) == 5 ? S_OK : kCorrupt;  // entry 0 is the root
     }
@@ -157,12 +182,11 @@ private:
         // The mini FAT, and the mini stream that the root entry holds.
         HRESULT hr = Chain(fat_, miniFatStart, usedSectors_, &chain);
         if (FAILED(hr)) return hr;
-        std::vector<DWORD> miniFat;
-        std::vector<BYTE> buf(sectorSize_);
-        for (DWORD s : chain) {
-            ReadSector(s, buf.data());
-            for (DWORD i = 0; i < sectorSize_ / 4; ++i) miniFat.push_back(Le32(buf.data() + 4 * i));
-        }
+        std::vector<BYTE> bytes(chain.size() * sectorSize_);
+        hr = ReadChain(chain, bytes.data());
+        if (FAILED(hr)) return hr;
+        std::vector<DWORD> miniFat(bytes.size() / 4);
+        for (size_t i = 0; i < miniFat.size(); ++i) miniFat[i] = Le32(&bytes[4 * i]);
         hr = Chain(fat_, Le32(Entry(0) + 116), usedSectors_, &chain);
         if (FAILED(hr)) return hr;
         if (Le32(Entry(0) + 120) > static_cast<ULONGLONG>(chain.size()) * sectorSize_) return kCorrupt;
@@ -181,8 +205,10 @@ private:
         return S_OK;
     }
 
-    const BYTE* data_;
-    size_t size_;
+    static constexpr size_t kMaxRun = 2048;  // sectors in one read
+
+    HANDLE file_;
+    ULONGLONG size_;
     DWORD sectorSize_ = 512;
     DWORD sectorCount_ = 0;
     std::vector<DWORD> fat_;
@@ -193,12 +219,6 @@ private:
     std::vector<DWORD> reached_;  // every entry of the tree, the root first
 };
 
-struct ViewTraits {
-    static const void* Invalid() { return nullptr; }
-    static void Close(const void* p) { UnmapViewOfFile(p); }
-};
-using FileView = UniqueHandle<const void*, ViewTraits>;
-
 }  // namespace
 
 HRESULT CheckCompoundFile(const wchar_t* path) {
@@ -207,13 +227,5 @@ HRESULT CheckCompoundFile(const wchar_t* path) {
     if (!file.IsValid()) return HRESULT_FROM_WIN32(GetLastError());
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size)) return HRESULT_FROM_WIN32(GetLastError());
-    if (size.QuadPart < 512) return STG_E_FILEALREADYEXISTS;
-    if (size.QuadPart > 0x40000000) return S_OK;  // beyond what the view may take: left to the storage
-    KernelHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping.IsValid()) return HRESULT_FROM_WIN32(GetLastError());
-    FileView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view.IsValid()) return HRESULT_FROM_WIN32(GetLastError());
-    return NoThrow([&] {
-        return CompoundFile(static_cast<const BYTE*>(view.Get()), static_cast<size_t>(size.QuadPart)).Check();
-    });
+    return NoThrow([&] { return CompoundFile(file.Get(), static_cast<ULONGLONG>(size.QuadPart)).Check(); });
 }

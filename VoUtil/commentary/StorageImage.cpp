@@ -1,14 +1,34 @@
 #include "StorageImage.h"
 #include <cstring>
+#include <vector>
+#include "Handles.h"
+#include "VarInt.h"
 
 namespace {
 
-// A notes file larger than this is not held in memory (nor saved).
+// A notes file this large or larger is not held in memory (nor saved).
 constexpr LONGLONG kMaxImageSize = 0x20000000;
 
 HRESULT LastError() {
     const DWORD err = GetLastError();
     return HRESULT_FROM_WIN32(err ? err : ERROR_READ_FAULT);
+}
+
+HRESULT ReadExactly(HANDLE file, BYTE* data, size_t size) {
+    DWORD read = 0;
+    if (!ReadFile(file, data, static_cast<DWORD>(size), &read, nullptr)) return LastError();
+    return read == size ? S_OK : STG_E_READFAULT;
+}
+
+// The file opened for reading, and its size when a notes file of that size may be held.
+HRESULT OpenToRead(const std::wstring& file, FileHandle* handle, ULONGLONG* size) {
+    handle->Reset(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!handle->IsValid()) return LastError();
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx(handle->Get(), &n)) return LastError();
+    if (n.QuadPart <= 0 || n.QuadPart >= kMaxImageSize) return STG_E_DOCFILETOOLARGE;
+    *size = static_cast<ULONGLONG>(n.QuadPart);
+    return S_OK;
 }
 
 }  // namespace
@@ -18,53 +38,62 @@ void StorageImage::Clear() {
     bytes_.Reset();
 }
 
-// The memory becomes the image's; its size is set exactly, since a global block may be
-// larger than what was asked for.
-HRESULT StorageImage::Take(GlobalMemory memory, ULONG size) {
+HRESULT StorageImage::Read(const std::wstring& file) {
     Clear();
-    ComPtr<ILockBytes> bytes;
-    HRESULT hr = CreateILockBytesOnHGlobal(memory.Get(), TRUE, bytes.Put());
+    FileHandle handle;
+    ULONGLONG size = 0;
+    HRESULT hr = OpenToRead(file, &handle, &size);
+    ComPtr<ChunkedLockBytes> bytes;
+    if (SUCCEEDED(hr)) hr = ChunkedLockBytes::Create(&bytes);
     if (FAILED(hr)) return hr;
-    memory.Release();
-    ULARGE_INTEGER exact;
-    exact.QuadPart = size;
-    hr = bytes->SetSize(exact);
-    if (SUCCEEDED(hr)) bytes_ = std::move(bytes);
+    return NoThrow([&] {
+        std::vector<BYTE> slice(ChunkedLockBytes::kChunkSize);
+        ULARGE_INTEGER at;
+        for (at.QuadPart = 0; at.QuadPart < size;) {
+            const ULONG n = static_cast<ULONG>(size - at.QuadPart < slice.size() ? size - at.QuadPart : slice.size());
+            HRESULT hr = ReadExactly(handle.Get(), slice.data(), n);
+            if (SUCCEEDED(hr)) hr = bytes->WriteAt(at, slice.data(), n, nullptr);
+            if (FAILED(hr)) return hr;
+            at.QuadPart += n;
+        }
+        bytes_ = std::move(bytes);
+        return S_OK;
+    });
+}
+
+// Compares the file with the bytes slice by slice, holding no second copy of them.
+HRESULT StorageImage::SameAs(const std::wstring& file, bool* same) const {
+    *same = false;
+    FileHandle handle;
+    ULONGLONG size = 0;
+    HRESULT hr = OpenToRead(file, &handle, &size);
+    if (FAILED(hr) || size != Size()) return hr;
+    return NoThrow([&] {
+        std::vector<BYTE> slice(ChunkedLockBytes::kChunkSize);
+        // E_ABORT stops at the first slice that differs.
+        HRESULT hr = ForEachSlice([&](const BYTE* data, size_t n) {
+            HRESULT read = ReadExactly(handle.Get(), slice.data(), n);
+            if (FAILED(read)) return read;
+            return memcmp(slice.data(), data, n) == 0 ? S_OK : E_ABORT;
+        });
+        *same = hr == S_OK;
+        return hr == E_ABORT ? S_OK : hr;
+    });
+}
+
+HRESULT StorageImage::Reread(const std::wstring& file) {
+    bool same = false;
+    if (HasBytes() && !storage_ && SUCCEEDED(SameAs(file, &same)) && same) return S_OK;
+    StorageImage read;
+    HRESULT hr = read.Read(file);
+    if (SUCCEEDED(hr)) *this = std::move(read);
     return hr;
 }
 
-HRESULT StorageImage::Read(const std::wstring& file) {
-    Clear();
-    FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!handle.IsValid()) return LastError();
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle.Get(), &size)) return LastError();
-    if (size.QuadPart <= 0 || size.QuadPart > kMaxImageSize) return STG_E_DOCFILETOOLARGE;
-    const DWORD n = static_cast<DWORD>(size.QuadPart);
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, n));
-    if (!memory) return E_OUTOFMEMORY;
-    {
-        GlobalLocked<BYTE> data(memory.Get());
-        if (!data.Get()) return E_OUTOFMEMORY;
-        DWORD read = 0;
-        if (!ReadFile(handle.Get(), data.Get(), n, &read, nullptr)) return LastError();
-        if (read != n) return STG_E_READFAULT;
-    }
-    return Take(std::move(memory), n);
-}
-
 HRESULT StorageImage::EditCopyOf(const StorageImage& from) {
-    GlobalMemory memory;
-    ULONG size = 0;
-    HRESULT hr = from.WithBytes([&](const BYTE* data, size_t n) {
-        memory.Reset(GlobalAlloc(GMEM_MOVEABLE, n));
-        GlobalLocked<BYTE> copy(memory.Get());
-        if (!copy.Get()) return E_OUTOFMEMORY;
-        memcpy(copy.Get(), data, n);
-        size = static_cast<ULONG>(n);
-        return S_OK;
-    });
-    if (SUCCEEDED(hr)) hr = Take(std::move(memory), size);
+    if (!from.bytes_ || from.storage_) return E_UNEXPECTED;
+    Clear();
+    HRESULT hr = ChunkedLockBytes::CopyOf(*from.bytes_.Get(), &bytes_);
     if (SUCCEEDED(hr))
         hr = StgOpenStorageOnILockBytes(bytes_.Get(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
                                         storage_.Put());
@@ -79,25 +108,8 @@ HRESULT StorageImage::Close() {
     return hr;
 }
 
-HRESULT StorageImage::Locked(HGLOBAL* memory, ULONG* size) const {
-    if (!bytes_ || storage_) return E_UNEXPECTED;
-    STATSTG st = {};
-    HRESULT hr = bytes_->Stat(&st, STATFLAG_NONAME);
-    if (SUCCEEDED(hr)) hr = GetHGlobalFromILockBytes(bytes_.Get(), memory);
-    if (FAILED(hr)) return hr;
-    if (st.cbSize.QuadPart > GlobalSize(*memory)) return E_UNEXPECTED;
-    *size = st.cbSize.LowPart;
-    return S_OK;
-}
-
 HRESULT StorageImage::Open(DWORD mode, IStorage** out) const {
     if (!bytes_ || storage_) return E_UNEXPECTED;
     if ((mode & (STGM_WRITE | STGM_READWRITE)) && !(mode & STGM_TRANSACTED)) return STG_E_INVALIDFLAG;
     return StgOpenStorageOnILockBytes(bytes_.Get(), nullptr, mode, nullptr, 0, out);
-}
-
-ULONGLONG StorageImage::Size() const {
-    HGLOBAL memory = nullptr;
-    ULONG size = 0;
-    return SUCCEEDED(Locked(&memory, &size)) ? size : 0;
 }

@@ -534,12 +534,10 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
         if (openMode_ == kReadWriteMode) {
             // The file as it is now is what the next save starts from (the caller may have
             // changed it while the commentary let go of it).
-            StorageImage saved;
-            hr = saved.Read(file);
-            if (SUCCEEDED(hr)) {
-                saved_ = std::move(saved);
-                stamp_ = ReadFileStamp(file);
-            }
+            // A file whose stamp is the one this commentary's save left is what it wrote.
+            const FileStamp now = ReadFileStamp(file);
+            if (!(saveReachedDisk && file == path_ && now == stamp_)) hr = saved_.Reread(file);
+            if (SUCCEEDED(hr)) stamp_ = now;
             // Another file is saved into from now on: the copy beside it is of that file.
             if (SUCCEEDED(hr) && file != path_) backup_.Make(file);
         }

@@ -350,6 +350,17 @@ TEST_F(UserLex, WriteProtectedFileOpensReadOnlyAndRefusesEveryEdit) {
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A notes file too large to hold in memory, 512 MiB or more (here a small one lengthened with
+// zeros), is read where it lies and opens read-only.
+TEST_F(UserLex, ANotesFileOfHalfAGibibyteOpensReadOnly) {
+    MakeSmallCommentary();
+    ASSERT_TRUE(LengthenFile(path_, 512ll << 20));
+    ComPtr<IVoLexicon> lex = Open(path_);
+    ASSERT_TRUE(lex);
+    ExpectReadOnly(lex.Get());
+    EXPECT_EQ("Far til mange", EntryText(lex.Get(), 1));
+}
+
 TEST_F(UserLex, ClosingWithoutSavingLeavesTheLastSavedState) {
     MakeSmallCommentary();
     const std::string bytes = ReadWholeFile(path_);

@@ -104,6 +104,17 @@ inline bool WriteWholeFile(const std::string& path, const std::string& data) {
     return static_cast<bool>(f);
 }
 
+// Makes a file that long, the bytes added zeros; on the disks here they cost no space.
+inline bool LengthenFile(const std::string& path, LONGLONG size) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    const bool done = SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    return done;
+}
+
 // A memory stream (the platform's HGLOBAL stream) holding the given bytes, at position 0.
 inline ComPtr<IStream> MemoryStream(const std::string& bytes = std::string()) {
     ComPtr<IStream> s;
