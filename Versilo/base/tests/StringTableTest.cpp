@@ -22,10 +22,10 @@ TEST(StringTableTest, SampleTextsAreExact) {
         {505, L"Skriftst\u00f8rrelse"},
         {516, L"Versilo ser ikke ut til \u00e5 v\u00e6re installert korrekt. Ingen bibler ble funnet."},
         {600, L"Svart"},
-        {604, L"M\u00f8rk bl\u00f8gr\u00f8nn"},
+        {604, L"M\u00f8rk bl\u00e5gr\u00f8nn"},
         {623, L"Gr\u00e5 40%"},
         {639, L"Hvit"},
-        {1001, L"Klikk for \u00e5 g\u00e5 til' %s' eller trykk ned musknapp og dra til annet bibelvindu for \u00e5 g\u00e5 "
+        {1001, L"Klikk for \u00e5 g\u00e5 til '%s' eller trykk ned musknapp og dra til annet bibelvindu for \u00e5 g\u00e5 "
                L"til det der."},
         {1009, L"Filen '%1' eksisterer allerede og vil bli overskrevet.\nEr du sikker p\u00e5 at du vil opprette en "
                L"ny fil med dette navnet?"},
