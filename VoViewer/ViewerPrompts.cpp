@@ -4,20 +4,6 @@
 #include "MessageText.h"
 #include "ViewerIds.h"
 
-bool MakeFileFilter(const char* text, char* filter, int size) {
-    if (!filter || size < 2) return false;
-    const int length = text ? lstrlenA(text) : 0;
-    if (length + 2 > size) {
-        filter[0] = filter[1] = '\0';
-        return false;
-    }
-    for (int i = 0; i < length; ++i) filter[i] = text[i] == '|' ? '\0' : text[i];
-    // The closing pair: after a closing "|" the first NUL is already there.
-    filter[length] = '\0';
-    filter[length + 1] = '\0';
-    return true;
-}
-
 char* FormatViewerText(char* message, UINT id, const char* arg1, const char* arg2) {
     char format[kTextCapacity];
     LoadResString(format, id);
@@ -36,8 +22,8 @@ int VoViewerPrompts::ShowMessage(HWND owner, const char* text, UINT type) {
 
 bool VoViewerPrompts::ChooseListFile(HWND owner, char* path, int size) {
     if (!path || size <= 0) return false;
-    char text[kTextCapacity], filter[kTextCapacity + 2], title[kTextCapacity];
-    MakeFileFilter(LoadResString(text, kIdsListFilter), filter, sizeof(filter));
+    char filter[kFilterCapacity], title[kTextCapacity];
+    LoadFilterString(filter, kIdsListFilter);
     LoadResString(title, kIdsBrowseTitle);
     path[0] = '\0';
     OPENFILENAMEA ofn;

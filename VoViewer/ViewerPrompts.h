@@ -27,11 +27,6 @@ public:
     void Beep() override;
 };
 
-// A file dialog's filter list from a text whose "|" separate descriptions and patterns:
-// every "|" becomes a NUL and the list ends in two NULs, with or without a closing "|".
-// False when it does not fit in size bytes (filter is then an empty list).
-bool MakeFileFilter(const char* text, char* filter, int size);
-
 // Room of the viewer's formatted messages: what wsprintfA may write, with its NUL.
 constexpr int kViewerMessageSize = 1025;
 // String id with up to two "%s" arguments filled in by wsprintfA, into message

@@ -7,6 +7,18 @@
 #pragma once
 #include <windows.h>
 #include <commdlg.h>
+#include "MessageText.h"
+
+// Room of a filter list made from a string resource: its text, its NUL and the second NUL.
+constexpr int kFilterCapacity = kTextCapacity + 1;
+
+// A filter list from a text whose "|" separate descriptions and patterns: every "|" becomes
+// a NUL and the list ends in two NULs, with or without a closing "|". The text is walked by
+// whole characters (a trail byte of a double-byte character may be "|"). False when it does
+// not fit in size bytes (filter is then an empty list).
+bool MakeFileFilter(const char* text, char* filter, int size);
+// The filter list of string resource id into a buffer of kFilterCapacity bytes. Returns buffer.
+char* LoadFilterString(char* buffer, UINT id);
 
 // Clears ofn and fills it; filter is a NUL-separated list ending in two NULs, file a buffer
 // of fileSize bytes holding the name the dialog starts with (or an empty text).

@@ -13,7 +13,7 @@ int VoMarkingPrompts::ShowMessage(const char* text, UINT type) { return VoMessag
 
 bool VoMarkingPrompts::ChoosePath(bool save, char* path, int size) {
     if (!path || size <= 0) return false;
-    char filter[kTextCapacity + 1] = {};
+    char filter[kFilterCapacity] = {};
     LoadFilterString(filter, kIdsMarkFileFilter);
     char title[kTextCapacity], name[MAX_PATH] = {};
     LoadResString(title, save ? kIdsExportTitle : kIdsImportTitle);

@@ -29,6 +29,8 @@ protected:
 // first is what a reader meets: the edits' own scratch data unreadable when they are
 // copied out, the new file's name taken (a folder of that name beside the file), another
 // program holding the file open (a backup or sync program) so that it cannot be replaced.
+// In every case the commentary works on a storage that counts the commits reaching the
+// file, and the first case's fault is that storage's too.
 struct SaveFault {
     const char* what;
     HRESULT expected;
@@ -41,11 +43,7 @@ TEST_F(UserLexSafety, ASaveFailedAtAnyStepKeepsTheFileAndTheNextSaveHoldsEveryth
     std::unique_ptr<FileHeldOpen> holder;
     const std::string taken = path_ + ".new";
     const SaveFault failures[] = {
-        {"the edits cannot be read back", STG_E_READFAULT,
-         [&](IVoLexicon* lex) {
-             ASSERT_TRUE(InterposeFailingStorage(lex, path_, faults));
-             faults.failOpenName = L"I_Isak";
-         },
+        {"the edits cannot be read back", STG_E_READFAULT, [&](IVoLexicon*) { faults.failOpenName = L"I_Isak"; },
          [&] { faults.failOpenName.clear(); }},
         {"the new file's name is taken by a folder", E_ACCESSDENIED,
          [&](IVoLexicon*) { ASSERT_TRUE(CreateDirectoryA(taken.c_str(), nullptr)); },
@@ -64,6 +62,8 @@ TEST_F(UserLexSafety, ASaveFailedAtAnyStepKeepsTheFileAndTheNextSaveHoldsEveryth
         ComPtr<IVoLexicon> lex = Open(path_);
         ComPtr<IPersistFile> file;
         ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+        faults = StorageFaults();
+        ASSERT_TRUE(InterposeFailingStorage(lex.Get(), path_, faults));
         f.make(lex.Get());
         AddEntry(lex.Get(), "Isak", "S\xF8nn");
         ASSERT_EQ(S_OK, lex->SetEntryText(1, "B1"));

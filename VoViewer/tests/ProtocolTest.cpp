@@ -71,20 +71,6 @@ TEST(ViewerCopyData, HostileTextsAreBoundedAndTerminated) {
     EXPECT_STREQ("", buffer);
 }
 
-TEST(ViewerFileFilter, EndsInTwoTerminators) {
-    char filter[64];
-    memset(filter, 'x', sizeof(filter));
-    ASSERT_TRUE(MakeFileFilter("Mannakornfiler (*.vrsm) |*.vrsm|Alle filer (*.*)|*.*", filter, sizeof(filter)));
-    const std::string expected("Mannakornfiler (*.vrsm) \0*.vrsm\0Alle filer (*.*)\0*.*\0\0", 52);
-    EXPECT_EQ(expected, std::string(filter, expected.size()));
-    // A text that already closes with "|" ends in the same pair.
-    ASSERT_TRUE(MakeFileFilter("A|*.a|", filter, sizeof(filter)));
-    EXPECT_EQ(std::string("A\0*.a\0\0", 7), std::string(filter, 7));
-    EXPECT_FALSE(MakeFileFilter("A|*.a", filter, 6));  // no room for both NULs
-    EXPECT_EQ('\0', filter[0]);
-    EXPECT_EQ('\0', filter[1]);
-}
-
 TEST(ViewerLookUp, TheProgramPathIsQuotedAndTheTextFollows) {
     char line[64];
     ASSERT_TRUE(MakeMainProgramCommandLine("C:\\Program Files\\Versilo.exe", "KJV Joh 3:16.", line, sizeof(line)));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "DataDirectories.h"
+#include "FileDialogSetup.h"
 #include "MessageText.h"
 #include "TestText.h"
 
@@ -60,6 +61,16 @@ TEST_F(DoubleByteTest, UpperCasingAndPercentLeaveDoubleByteCharactersWhole) {
     EXPECT_EQ(kChar + kChar + "b", Format(60012, kChar + "b"));
     // "%" before a double-byte character: nothing for the "%", the character kept.
     EXPECT_EQ(kChar, Format(60013, ""));
+}
+
+TEST_F(DoubleByteTest, AFilterKeepsACharacterWhoseTrailByteIsABar) {
+    // U+30DD: in 932 its trail byte is 0x7C ("|").
+    const std::string bar = Ansi(L"\u30dd");
+    ASSERT_EQ(2u, bar.size());
+    const std::string text = "A" + bar + "|*.a|";
+    char filter[16];
+    ASSERT_TRUE(MakeFileFilter(text.c_str(), filter, sizeof(filter)));
+    EXPECT_EQ("A" + bar + std::string("\0*.a\0\0", 6), std::string(filter, 9));
 }
 
 TEST_F(DoubleByteTest, PathsStepUpPastCharactersWithABackslashTrailByte) {

@@ -17,15 +17,18 @@ TEST(StringTableTest, SampleTextsAreExact) {
         {134, L"%U1 er passordbeskyttet. Du m\u00e5 oppgi passordet for \u00e5 kunne gj\u00f8re endringer."},
         {141, L"Er du sikker p\u00e5 at du vil slette fargemarkeringene dine for alle versene i hele bibelen?"},
         {143, L"Du har ikke fargemarkert noen vers f\u00f8r %1."},
+        {241, L"Kommentarfilen er endret av et annet program siden den ble \u00e5pnet her, og den blir ikke "
+              L"overskrevet."},
+        {242, L"Notatene som ikke ble lagret, er tatt vare p\u00e5 i '%1'."},
         {501, L"Feil i feltet %s\n%s."},
         {502, L"Kun tall mellom %i og %i er lovlige."},
         {505, L"Skriftst\u00f8rrelse"},
         {516, L"Versilo ser ikke ut til \u00e5 v\u00e6re installert korrekt. Ingen bibler ble funnet."},
         {600, L"Svart"},
-        {604, L"M\u00f8rk bl\u00f8gr\u00f8nn"},
+        {604, L"M\u00f8rk bl\u00e5gr\u00f8nn"},
         {623, L"Gr\u00e5 40%"},
         {639, L"Hvit"},
-        {1001, L"Klikk for \u00e5 g\u00e5 til' %s' eller trykk ned musknapp og dra til annet bibelvindu for \u00e5 g\u00e5 "
+        {1001, L"Klikk for \u00e5 g\u00e5 til '%s' eller trykk ned musknapp og dra til annet bibelvindu for \u00e5 g\u00e5 "
                L"til det der."},
         {1009, L"Filen '%1' eksisterer allerede og vil bli overskrevet.\nEr du sikker p\u00e5 at du vil opprette en "
                L"ny fil med dette navnet?"},

@@ -237,7 +237,7 @@ TEST_F(ItemEventsTest, HoverStatusTextsAndTheCrossReferencePopup) {
     char reference[kFormatRefBufferSize] = {};
     pane_.Objects().GetLangStat()->FormatRef(reference, link_, 0, 0, 0, FALSE);
     pane_.OnHoverEnter(linked_, kPartFirstReference);
-    EXPECT_EQ(std::string("Klikk for \xE5 g\xE5 til' ") + reference +
+    EXPECT_EQ(std::string("Klikk for \xE5 g\xE5 til '") + reference +
                   "' eller trykk ned musknapp og dra til annet bibelvindu for \xE5 g\xE5 til det der.",
               pane_.status);
     // The popup is titled with the reference and shows the verses it names.

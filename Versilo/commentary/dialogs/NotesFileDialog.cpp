@@ -26,7 +26,7 @@ UINT_PTR CALLBACK NotesFileHook(HWND hook, UINT message, WPARAM, LPARAM lParam) 
 }  // namespace
 
 bool ChooseNotesFile(const NotesFileRequest& request, char* path) {
-    char filter[kTextCapacity + 1];
+    char filter[kFilterCapacity];
     LoadFilterString(filter, kIdsNotesFileFilter);
     char title[kTextCapacity];
     LoadResString(title, request.titleId);

@@ -13,6 +13,7 @@
 #include "CommentaryDialogIds.h"
 #include "DataDirectories.h"
 #include "DialogDriver.h"
+#include "FileDialogView.h"
 #include "LexCreateDlg.h"
 #include "LexTitlesDlg.h"
 #include "LexiconList.h"
@@ -101,6 +102,14 @@ protected:
         return lexicon;
     }
     static void Type(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
+    // The step that presses button id of the dialog titled expected.
+    static DialogDriver::Step Press(const char* expected, int id) {
+        return [expected, id](HWND dialog, const std::string& title) {
+            if (title != expected) return false;
+            DialogDriver::Press(dialog, id);
+            return true;
+        };
+    }
 
     ScratchRegistry registry;
     TempDir documents, elsewhere;
@@ -371,21 +380,56 @@ TEST_F(CommentaryDialogsTest, TheNotesFileDialogsGetTheWholeStructure) {
         DialogDriver::Press(dialog, IDCANCEL);
         return true;
     };
-    const auto press = [](const char* expected, int id) {
-        return [expected, id](HWND dialog, const std::string& title) {
-            if (title != expected) return false;
-            DialogDriver::Press(dialog, id);
-            return true;
-        };
-    };
     const char* const titles = "Titler i kommentarvindu";
     const char* const create = "Opprett ny fil for kommentarer";
-    DialogDriver driver({press(titles, kIdcOpenTitle), fileDialog, press(titles, kIdcNewTitle),
-                         press(create, kIdcBrowse), fileDialog, press(create, IDCANCEL), press(titles, IDCANCEL)});
+    DialogDriver driver({Press(titles, kIdcOpenTitle), fileDialog, Press(titles, kIdcNewTitle),
+                         Press(create, kIdcBrowse), fileDialog, Press(create, IDCANCEL), Press(titles, IDCANCEL)});
     VoLexTitlesDlg dialog(list, &current, bibles, bibles.GetCount() ? bibles.GetOrderAt(0) : 0);
     EXPECT_EQ(IDCANCEL, dialog.DoModal(nullptr));
     EXPECT_EQ((std::vector<DWORD>{sizeof(OPENFILENAMEA), sizeof(OPENFILENAMEA)}), watch.sizes);
     EXPECT_EQ((std::vector<bool>{true, true}), placesBar);
+}
+
+// The open dialog of " &Åpne tittel..." offers each type of the notes-file filter, the first
+// chosen, and lists only the files of the chosen type, in a folder of notes files old and
+// new among a library and a backup copy.
+TEST_F(CommentaryDialogsTest, TheNotesFileDialogOffersEachTypeAndListsOnlyItsFiles) {
+    TempDir folder;
+    for (const char* name : {"Mine.vrsn", "Andre.vrsn", "Gamle.vol", "VoUtil.dll", "Mine.vrsn.bak"})
+        ASSERT_TRUE(WriteWholeFile(folder.File(name), "x"));
+    VoLexiconList list;
+    VoBibleInfoList bibles;
+    int current = -1;
+    const char* const titles = "Titler i kommentarvindu";
+    std::vector<FileDialogView> views;
+    DialogDriver driver({Press(titles, kIdcOpenTitle),
+                         [&](HWND dialog, const std::string& title) {
+                             if (title != "Velg sti for kommentarfilen" || !FileDialogView::Shows(dialog, folder.Path()))
+                                 return false;
+                             views.push_back(FileDialogView::Of(dialog));
+                             Screenshot(dialog, "commentary-notes-file-dialog.bmp");
+                             for (int type : {1, 2}) {
+                                 FileDialogView::ChooseType(dialog, type);
+                                 views.push_back(FileDialogView::Of(dialog));
+                             }
+                             DialogDriver::Press(dialog, IDCANCEL);
+                             return true;
+                         },
+                         Press(titles, IDCANCEL)});
+    VoLexTitlesDlg dialog(list, &current, bibles, bibles.GetCount() ? bibles.GetOrderAt(0) : 0);
+    EXPECT_EQ(IDCANCEL, dialog.DoModal(nullptr));
+    ASSERT_EQ(3u, views.size());
+    const std::vector<std::string> types = {"Notatfiler (*.vrsn)", "Gamle notatfiler (*.vol)", "Alle filer (*.*)"};
+    const std::vector<std::vector<std::string>> listed = {
+        {"Andre.vrsn", "Mine.vrsn"},
+        {"Gamle.vol"},
+        {"Andre.vrsn", "Gamle.vol", "Mine.vrsn", "Mine.vrsn.bak", "VoUtil.dll"},
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(types, views[i].types) << i;
+        EXPECT_EQ(static_cast<int>(i), views[i].chosenType);
+        EXPECT_EQ(listed[i], views[i].Sorted()) << i;
+    }
 }
 
 }  // namespace
