@@ -1,4 +1,4 @@
-// LoadResString, VoTextArg and FormatResString.
+// LoadResString, VoTextArg, FormatResText and FormatResString.
 //
 // Texts are ANSI in the system code page; the formatter walks whole characters (CharNext)
 // so that a double-byte character is never split, neither where the template is cut nor
@@ -55,19 +55,24 @@ char* LoadResString(char* buffer, UINT id) {
     return VoTextArg::Resource(id).GetText(buffer, kTextCapacity);
 }
 
-char* FormatResString(char* buffer, UINT id, VoTextArg arg1, VoTextArg arg2, VoTextArg arg3, VoTextArg arg4) {
+std::string VoTextArg::GetText() const {
+    if (kind_ == kText) return value_ ? reinterpret_cast<const char*>(value_) : "";
+    char text[kTextCapacity];
+    return GetText(text, sizeof text);
+}
+
+std::string FormatResText(UINT id, VoTextArg arg1, VoTextArg arg2, VoTextArg arg3, VoTextArg arg4) {
     const VoTextArg* args[4] = {&arg1, &arg2, &arg3, &arg4};
     char pattern[kTextCapacity];
     LoadResString(pattern, id);
 
-    char* out = buffer;
-    char* const limit = buffer + kTextCapacity - 1;
+    std::string out;
     const char* p = pattern;
-    while (*p && out < limit) {
+    while (*p) {
         if (*p == '%') {
             ++p;
             if (*p == '%') {
-                *out++ = '%';
+                out += '%';
                 ++p;
                 continue;
             }
@@ -77,10 +82,10 @@ char* FormatResString(char* buffer, UINT id, VoTextArg arg1, VoTextArg arg2, VoT
                 ++p;
             }
             if (*p >= '1' && *p <= '4') {
-                char text[kTextCapacity];
-                args[*p - '1']->GetText(text, sizeof(text));
-                if (upper && text[0]) CharUpperBuffA(text, static_cast<DWORD>(CharNextA(text) - text));
-                out = CopyWholeCharacters(out, limit, text);
+                std::string text = args[*p - '1']->GetText();
+                if (upper && !text.empty())
+                    CharUpperBuffA(&text[0], static_cast<DWORD>(CharNextA(text.c_str()) - text.c_str()));
+                out += text;
                 ++p;
                 continue;
             }
@@ -89,14 +94,26 @@ char* FormatResString(char* buffer, UINT id, VoTextArg arg1, VoTextArg arg2, VoT
             if (!*p) break;
         }
         const char* next = CharNextA(p);
-        size_t n = static_cast<size_t>(next - p);
-        if (out + n > limit) break;
-        std::memcpy(out, p, n);
-        out += n;
+        out.append(p, next);
         p = next;
     }
-    *out = '\0';
+    return out;
+}
+
+char* FormatResString(char* buffer, UINT id, VoTextArg arg1, VoTextArg arg2, VoTextArg arg3, VoTextArg arg4) {
+    // Cut by whole characters where the buffer ends, in the template or in an argument.
+    const std::string text = FormatResText(id, arg1, arg2, arg3, arg4);
+    *CopyWholeCharacters(buffer, buffer + kTextCapacity - 1, text.c_str()) = '\0';
     return buffer;
+}
+
+std::string AnsiText(const wchar_t* text) {
+    const int n = text ? WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr) : 0;
+    if (n <= 1) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
 }
 
 int VoMessageBox(HWND owner, const char* text, UINT type, UINT captionId) {

@@ -6,6 +6,7 @@
 // the first letter in upper case); "%%" is one "%".
 #pragma once
 #include <windows.h>
+#include <string>
 
 constexpr int kTextCapacity = 256;
 
@@ -36,6 +37,8 @@ public:
     Kind GetKind() const { return kind_; }
     // Writes the argument's text (at most capacity - 1 characters) into buffer; returns buffer.
     char* GetText(char* buffer, int capacity) const;
+    // The argument's text; a caller's text whole, a resource's as GetText gives it.
+    std::string GetText() const;
 
 private:
     Kind kind_ = kEmpty;
@@ -50,6 +53,14 @@ char* LoadResString(char* buffer, UINT id);
 // Returns buffer.
 char* FormatResString(char* buffer, UINT id, VoTextArg arg1 = VoTextArg(), VoTextArg arg2 = VoTextArg(),
                       VoTextArg arg3 = VoTextArg(), VoTextArg arg4 = VoTextArg());
+// The same text whole: a caller's text argument is not cut (a path may be longer than a
+// message buffer holds).
+std::string FormatResText(UINT id, VoTextArg arg1 = VoTextArg(), VoTextArg arg2 = VoTextArg(),
+                          VoTextArg arg3 = VoTextArg(), VoTextArg arg4 = VoTextArg());
+
+// A wide text in the ANSI code page; a character the code page lacks becomes its default
+// character. A null text is an empty one.
+std::string AnsiText(const wchar_t* text);
 
 // A message box with text under the caption of string captionId (the program title
 // unless told otherwise); owner may be null. Returns MessageBoxA's result.

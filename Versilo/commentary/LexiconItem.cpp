@@ -1,6 +1,8 @@
 // VoLexiconItem: loading a record from the registry and its file, switching it on and off,
 // saving its commentary and writing its settings back.
 #include "LexiconItem.h"
+#include "MessageText.h"
+#include "OleHandles.h"
 #include "Registry.h"
 #include "ShellRoutines.h"
 #include <cstring>
@@ -13,7 +15,19 @@ constexpr int kDateKind = 3;  // entries keyed by a date, such as daily readings
 constexpr int kDaysAhead = 6;  // how far a dated commentary looks for the next entry
 constexpr ULONGLONG kFileTimeDay = 24ull * 3600ull * 10000000ull;
 
+VoLexiconOpener g_opener = nullptr;
+
+// The description of the thread's error info, taken (which clears it); empty without one.
+std::string TakeErrorDescription() {
+    ComPtr<IErrorInfo> info;
+    Bstr description;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info || FAILED(info->GetDescription(description.Put()))) return "";
+    return AnsiText(description.Get());
+}
+
 }  // namespace
+
+void SetLexiconOpener(VoLexiconOpener opener) { g_opener = opener; }
 
 IVoLexicon* VoLexiconItem::GetLexicon() const {
     IVoLexicon* lexicon = nullptr;
@@ -70,7 +84,7 @@ void VoLexiconItem::Load(const char* path) {
 
 bool VoLexiconItem::OpenFile() {
     ComPtr<IVoLexicon> opened;
-    if (FAILED(OpenVoLexFile(path_, opened.Put())) || !opened) return false;
+    if (FAILED((g_opener ? g_opener : &OpenVoLexFile)(path_, opened.Put())) || !opened) return false;
     lexicon_ = std::move(opened);
     return true;
 }
@@ -139,7 +153,7 @@ bool VoLexiconItem::SetActive(bool on) {
         }
     } else {
         // A commentary whose changes cannot be written stays open, so nothing is lost.
-        if (HasUnsavedChanges() && !Save()) return false;
+        if (HasUnsavedChanges() && FAILED(Save())) return false;
         lexicon_.Reset();
     }
     active_ = IsOpen();
@@ -158,11 +172,24 @@ bool VoLexiconItem::HasUnsavedChanges() const {
     return file->IsDirty() == S_OK;
 }
 
-bool VoLexiconItem::Save() {
-    if (!lexicon_) return true;
+HRESULT VoLexiconItem::Save() {
     ComPtr<IPersistFile> file;
-    if (FAILED(lexicon_.As(IID_IPersistFile, &file)) || file->IsDirty() != S_OK) return true;
-    return SUCCEEDED(file->Save(nullptr, TRUE)) && SUCCEEDED(file->SaveCompleted(nullptr));
+    if (!lexicon_ || FAILED(lexicon_.As(IID_IPersistFile, &file)) || file->IsDirty() != S_OK) return S_OK;
+    // The error info is the thread's: cleared first, so that only this save's can be read
+    // after it, and read at once, before another call takes or replaces it.
+    SetErrorInfo(0, nullptr);
+    HRESULT hr = file->Save(nullptr, TRUE);
+    if (SUCCEEDED(hr)) hr = file->SaveCompleted(nullptr);
+    lastSave_ = SUCCEEDED(hr) ? S_OK : hr;
+    unsavedCopy_ = FAILED(hr) ? TakeErrorDescription() : std::string();
+    return lastSave_;
+}
+
+std::string VoLexiconItem::SaveFailureText() const {
+    std::string text = FormatResText(kIdsCannotSave, name_);
+    if (lastSave_ == VO_E_FILECHANGED) text += "\n" + FormatResText(kIdsFileChanged);
+    if (!unsavedCopy_.empty()) text += "\n" + FormatResText(kIdsUnsavedNotesKept, unsavedCopy_.c_str());
+    return text;
 }
 
 void VoLexiconItem::AppendToName(const char* suffix) {

@@ -3,6 +3,7 @@
 // "lexicons\" + the file name (HKEY_CURRENT_USER, application key).
 #pragma once
 #include <windows.h>
+#include <string>
 #include "ComPtr.h"
 #include "VoUtil.h"
 
@@ -13,6 +14,17 @@ constexpr int kLexNameSize = 64;
 constexpr int kLexFileNameSize = 32;
 // "lexicons": the sub-key of the application key that holds the list.
 extern const char kLexiconsKey[];
+
+// The message of a failed save and the lines added to it.
+constexpr UINT kIdsCannotSave = 136;         // "Klarte ikke lagre kommentarfilen %1."
+constexpr UINT kIdsFileChanged = 241;        // the file was changed by another program
+constexpr UINT kIdsUnsavedNotesKept = 242;   // the unsaved notes are kept in '%1'
+
+// How the records open their files: VoUtil's OpenVoLexFile, unless a test puts in one of
+// its own (which hands out the file's commentary behind an object that steers its saves).
+// Null puts OpenVoLexFile back.
+using VoLexiconOpener = HRESULT(STDAPICALLTYPE*)(const char* path, IVoLexicon** out);
+void SetLexiconOpener(VoLexiconOpener opener);
 
 class VoLexiconItem {
 public:
@@ -54,8 +66,16 @@ public:
     void SetLocked(bool on);
     // Active and with unsaved changes.
     bool HasUnsavedChanges() const;
-    // Saves unsaved changes; true when there were none or they were saved.
-    bool Save();
+    // Saves unsaved changes: S_OK when there were none or they were saved, else the failed
+    // step's code as the commentary answered it. The outcome is kept for the message.
+    HRESULT Save();
+    // The last save's code (S_OK before the first) and, when it failed and left the unsaved
+    // notes in a copy on disk, that copy's path (the error info's description), else empty.
+    HRESULT LastSaveResult() const { return lastSave_; }
+    const std::string& UnsavedNotesCopy() const { return unsavedCopy_; }
+    // String 136 with the name, then a line for a file changed by another program and one
+    // naming the copy that holds the unsaved notes, where the last save gave them.
+    std::string SaveFailureText() const;
     // Appends suffix to the name, cutting the name (at a character boundary) so that both fit.
     void AppendToName(const char* suffix);
     // Writes ActiveItem, Locked, Active, Name and, when withPath, Path into the record's key.
@@ -78,4 +98,6 @@ private:
     BYTE openFailed_ = 0;
     BYTE reserved_ = 0;
     DWORD order_ = 0xFFFFFFFFu;
+    HRESULT lastSave_ = S_OK;
+    std::string unsavedCopy_;
 };

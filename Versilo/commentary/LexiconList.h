@@ -13,7 +13,6 @@
 // String resources of the list's refusals and failures.
 constexpr UINT kIdsVersionSuffix = 108;      // " versjon 1"
 constexpr UINT kIdsCannotOpen = 211;         // "Klarte ikke åpne %1."
-constexpr UINT kIdsCannotSave = 136;         // "Klarte ikke lagre kommentarfilen %1."
 constexpr UINT kIdsFileNameTooLong = 1031;   // the file name has too many characters
 
 // Most names listed at start, and the room of "UserList" read back (every name with its "|").

@@ -5,16 +5,6 @@
 
 namespace {
 
-// The text in the ANSI code page; characters it lacks become its default character.
-std::string ToAnsi(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
 HRESULT SetStringResult(const char* text, VARIANT* result) {
     const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
     BSTR b = SysAllocStringLen(nullptr, static_cast<UINT>(n > 0 ? n - 1 : 0));
@@ -29,7 +19,7 @@ HRESULT SetStringResult(const char* text, VARIANT* result) {
 
 HRESULT VoScriptMessages::Handle(long code, const wchar_t* text, VARIANT* result) {
     if (result) VariantInit(result);
-    std::string ansi = ToAnsi(text ? text : L"");
+    std::string ansi = AnsiText(text);
     switch (code) {
     case kScriptPageLoaded:
         if (host_) host_->OnPageLoaded();

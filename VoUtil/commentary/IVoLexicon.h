@@ -55,3 +55,4 @@ enum VoLexAccess { kLexNoChanges = 1, kLexTextsScrambled = 2 };
 // but whose compound-file directory could not be rewritten without damage (a name-length
 // field that disagrees with its name): the commentary is open read-only.
 constexpr HRESULT VO_S_READONLYDAMAGED = MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_ITF, 0x0201);
+constexpr HRESULT VO_E_FILECHANGED = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0202);

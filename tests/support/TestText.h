@@ -1,9 +1,12 @@
 // Helpers for tests of texts: expected texts written as wide literals, turned into the
-// ANSI code page of the test run, and a check of string resources against such texts.
+// ANSI code page of the test run, a check of string resources against such texts, and a
+// text that code page 1252 has no form for put on the clipboard as another program puts it.
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
+#include "Handles.h"
 
 inline std::string Ansi(const wchar_t* text, UINT codePage = CP_ACP) {
     int n = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -32,4 +35,24 @@ void ExpectStringResources(const ExpectedText (&expected)[N]) {
         LoadStringA(GetModuleHandleA(nullptr), e.id, buffer, sizeof(buffer));
         EXPECT_EQ(Ansi(e.text, 1252), buffer) << "string " << e.id;
     }
+}
+
+// A Greek word: Windows-1252 has no form for any of its letters.
+constexpr wchar_t kGreekWord[] = L"\x039C\x03C9\x03C3\x03AE\x03C2";
+
+// Puts text on the clipboard as Unicode, as a copy in another program does; false when the
+// clipboard could not be had.
+inline bool PutUnicodeOnClipboard(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    {
+        GlobalLocked<wchar_t> locked(memory.Get());
+        if (locked.Get()) std::memcpy(locked.Get(), text.c_str(), bytes);
+    }
+    const bool put = memory && SetClipboardData(CF_UNICODETEXT, memory.Get());
+    if (put) memory.Release();  // the clipboard owns it now
+    CloseClipboard();
+    return put;
 }

@@ -75,6 +75,13 @@ TEST(FormatResStringTest, ResultIsCutAt255Characters) {
     EXPECT_EQ(y + " og " + std::string(51, 'y'), Format(60005, y.c_str()));
 }
 
+TEST(FormatResStringTest, TheWholeTextKeepsATextArgumentUncut) {
+    const std::string longArg(300, 'x');
+    const std::string whole = FormatResText(134, longArg.c_str());
+    EXPECT_EQ("X" + std::string(299, 'x') + Ansi(kPasswordTail.c_str()), whole);
+    EXPECT_EQ(whole.substr(0, 255), Format(134, longArg.c_str()));
+}
+
 TEST(VoTextArgTest, GetTextHonoursTheCapacity) {
     char buffer[8];
     std::memset(buffer, '#', sizeof(buffer));

@@ -17,6 +17,9 @@ TEST(StringTableTest, SampleTextsAreExact) {
         {134, L"%U1 er passordbeskyttet. Du m\u00e5 oppgi passordet for \u00e5 kunne gj\u00f8re endringer."},
         {141, L"Er du sikker p\u00e5 at du vil slette fargemarkeringene dine for alle versene i hele bibelen?"},
         {143, L"Du har ikke fargemarkert noen vers f\u00f8r %1."},
+        {241, L"Kommentarfilen er endret av et annet program siden den ble \u00e5pnet her, og den blir ikke "
+              L"overskrevet."},
+        {242, L"Notatene som ikke ble lagret, er tatt vare p\u00e5 i '%1'."},
         {501, L"Feil i feltet %s\n%s."},
         {502, L"Kun tall mellom %i og %i er lovlige."},
         {505, L"Skriftst\u00f8rrelse"},

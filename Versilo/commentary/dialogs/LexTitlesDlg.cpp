@@ -161,7 +161,10 @@ void VoLexTitlesDlg::OnClose(UINT, UINT, HWND) {
         // Switching on failed (the file does not open), or switching off could not save the
         // changes (the commentary stays open): the box shows what the commentary is now.
         failed = true;
-        ShowMessage(reason, item.GetName());
+        if (reason == kIdsCannotSave)
+            VoMessageBox(Handle(), item.SaveFailureText().c_str(), MB_OK | MB_ICONINFORMATION);
+        else
+            ShowMessage(reason, item.GetName());
         ListView_SetCheckState(List(), r, item.IsOpen() ? TRUE : FALSE);
     }
     if (!failed) EndDialog(IDOK);

@@ -214,15 +214,21 @@ bool VoLexWnd::SaveBeforeClosing() {
     return saved;
 }
 
+void VoLexWnd::SaveAsTheWindowGoes() {
+    SaveForClosing();
+    list_.SaveAll();
+    SaveSettings();
+}
+
 void VoLexWnd::OnDestroy() {
     if (edit_.Handle()) ::RevokeDragDrop(edit_.Handle());
     if (titles_.Edit().Handle()) ::RevokeDragDrop(titles_.Edit().Handle());
-    SaveBeforeClosing();
+    SaveAsTheWindowGoes();
 }
 
 LRESULT VoLexWnd::OnEndSession(WPARAM ending, LPARAM) {
     // The session ends without WM_DESTROY: what was typed is saved now.
-    if (ending) SaveBeforeClosing();
+    if (ending) SaveAsTheWindowGoes();
     return 0;
 }
 
@@ -259,7 +265,12 @@ void VoLexWnd::OnCommand(UINT id, UINT code, HWND) {
         }
         break;
     case kLexEditId:
-        if (code == EN_CHANGE) textChanged_ = true;
+        if (code != EN_CHANGE) break;
+        // A new text: the code-page question is asked of it afresh, and closing tries to
+        // save it even after the reader was told that the notes could not be saved.
+        textChanged_ = true;
+        textRefused_ = false;
+        closeRefused_ = false;
         break;
     case kLexLockId:
         if (click) OnToggleLock();

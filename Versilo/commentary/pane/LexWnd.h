@@ -10,6 +10,7 @@
 // session). A save that fails stops the switch, keeps the text in the edit box and says so.
 #pragma once
 #include <windows.h>
+#include <string>
 #include "ArticleFinder.h"
 #include "BmpBtn.h"
 #include "DockedWnd.h"
@@ -56,14 +57,15 @@ public:
     static void GetWindowClass(ry::WindowClass& wc);
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-    // Saves what was typed, the commentaries' changes and the pane's settings, as the pane
-    // does when it closes; false (after telling the reader) when the typed text or the
-    // commentary could not be saved.
+    // Saves what was typed, the commentary's changes and the pane's settings before the pane
+    // is hidden; false (after telling the reader) when the typed text or the commentary
+    // could not be saved.
     bool SaveBeforeClosing();
     // The main window is asked to close: saves what was typed and every changed notes file
-    // while the window still stands. False, after telling the reader (string 136), when
-    // something could not be saved; asked again after that, true without a word (the
-    // unsaved notes are given up, and the pane's last saves as its window goes are silent).
+    // while the window still stands, each as far as it can be saved. False, after telling
+    // the reader (string 136), when something could not be saved. Asked again with nothing
+    // typed or changed since, true without a word: what can be saved is saved as the
+    // window goes, silently, and the rest is given up. After a change it tries again.
     bool QueryClose();
     // The enabled controls the frame cycles the focus through; answers their count.
     int GetFocusWindows(HWND* windows, int capacity);
@@ -129,12 +131,18 @@ private:
     // Writes what was typed into the shown entry; false when it was not written: a failure
     // has been told, a refusal of the code-page warning was the reader's own answer.
     bool SaveEditedText();
+    // Whether a text with characters the notes file cannot keep is written as it can keep it.
+    bool AgreeToLossyText();
     bool SaveCommentary();
     bool SaveAll();
     bool ReportFailedTextSave();
     bool SaveOtherCommentaries();
-    // String 136 with the commentary's name, unless the reader has given the notes up.
-    void TellSaveFailure(const char* name);
+    bool SaveForClosing();
+    // The saves of the pane's last moments (its window destroyed, the session ending).
+    void SaveAsTheWindowGoes();
+    // A failed save's message (string 136 and its lines), unless the reader has given the
+    // notes up.
+    void TellSaveFailure(const std::string& message);
     bool CanChangeCurrent() const;
     bool CurrentReadOnly() const;
     void SetEditing(bool on);
@@ -186,6 +194,8 @@ private:
     bool editRowShown_ = true;
     VoLexHistory history_;
     bool saveFailureTold_ = false;  // string 136 was shown since the flag was last cleared
-    bool closeRefused_ = false;     // closing was refused for a failed save, none saved since
-    bool givenUp_ = false;          // closing goes on without the notes that cannot be saved
+    // Closing was refused for a failed save, and nothing was typed, changed or saved since.
+    bool closeRefused_ = false;
+    bool givenUp_ = false;      // closing goes on without the notes that cannot be saved
+    bool textRefused_ = false;  // the reader refused to lose the typed text's characters
 };

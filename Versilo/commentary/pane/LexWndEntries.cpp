@@ -223,6 +223,7 @@ void VoLexWnd::ShowSelectedEntry() {
     }
     UpdateTitleButtons();
     textChanged_ = false;
+    textRefused_ = false;
 }
 
 bool VoLexWnd::SaveEditedText() {
@@ -233,68 +234,81 @@ bool VoLexWnd::SaveEditedText() {
         (access & kLexNoChanges))
         return ReportFailedTextSave();
     std::string text;
-    if (!ReadEditText(edit_.Handle(), &text)) {
-        // The notes file keeps ANSI text only: the reader decides before anything is lost,
-        // and a refusal is the reader's own answer, not a failure to tell about. Once the
-        // reader has given the notes up at closing, nothing more is asked.
-        if (givenUp_) return false;
-        char message[kTextCapacity];
-        FormatResString(message, kIdsTextNotInCodePage);
-        if (VoMessageBox(Handle(), message, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
-    }
+    if (!ReadEditText(edit_.Handle(), &text) && !AgreeToLossyText()) return false;
     if (FAILED(lex->SetEntryText(id, text.c_str()))) return ReportFailedTextSave();
     textChanged_ = false;
     return true;
 }
 
+// The notes file keeps ANSI text only: the reader decides before anything is lost, and a
+// refusal is the reader's own answer, not a failure to tell about. Once the reader has given
+// the notes up at closing nothing more is asked: the text goes as the file keeps it, unless
+// the reader refused that before.
+bool VoLexWnd::AgreeToLossyText() {
+    if (givenUp_) return !textRefused_;
+    char message[kTextCapacity];
+    FormatResString(message, kIdsTextNotInCodePage);
+    textRefused_ = VoMessageBox(Handle(), message, MB_OKCANCEL | MB_ICONWARNING) != IDOK;
+    return !textRefused_;
+}
+
 bool VoLexWnd::SaveCommentary() {
     VoLexiconItem* item = CurrentItem();
     if (!item || !item->HasUnsavedChanges()) return true;
-    if (item->Save()) {
+    if (SUCCEEDED(item->Save())) {
         closeRefused_ = false;
         return true;
     }
-    TellSaveFailure(item->GetName());
+    TellSaveFailure(item->SaveFailureText());
     SelectChooserItemFor(list_.GetCurrent());
     return false;
 }
 
 bool VoLexWnd::ReportFailedTextSave() {
     const VoLexiconItem* item = CurrentItem();
-    TellSaveFailure(item ? item->GetName() : "");
+    TellSaveFailure(FormatResText(kIdsCannotSave, item ? item->GetName() : ""));
     return false;
 }
 
-void VoLexWnd::TellSaveFailure(const char* name) {
+void VoLexWnd::TellSaveFailure(const std::string& message) {
     saveFailureTold_ = true;
-    if (givenUp_) return;
-    char message[kTextCapacity];
-    FormatResString(message, kIdsCannotSave, name);
-    VoMessageBox(Handle(), message, MB_OK | MB_ICONERROR);
+    if (!givenUp_) VoMessageBox(Handle(), message.c_str(), MB_OK | MB_ICONERROR);
 }
 
 // The typed text and the commentary's changes; a failure is told and stops the caller.
 bool VoLexWnd::SaveAll() { return SaveEditedText() && SaveCommentary(); }
 
 // Commentaries other than the current one keep changes only when their save failed as they
-// were switched off; they are saved as the program closes.
+// were switched off; they are saved as the program closes. Each is tried and each failure told.
 bool VoLexWnd::SaveOtherCommentaries() {
+    bool saved = true;
     for (int i = 0; i < list_.GetCount(); ++i) {
         VoLexiconItem& item = list_.GetAt(i);
-        if (i == list_.GetCurrent() || !item.HasUnsavedChanges() || item.Save()) continue;
-        TellSaveFailure(item.GetName());
-        return false;
+        if (i == list_.GetCurrent() || !item.HasUnsavedChanges() || SUCCEEDED(item.Save())) continue;
+        TellSaveFailure(item.SaveFailureText());
+        saved = false;
     }
-    return true;
+    return saved;
+}
+
+// Every save of closing is tried whatever the others gave: a text that is not written (the
+// reader refused its lost characters, or it failed) keeps no other change from the file.
+bool VoLexWnd::SaveForClosing() {
+    const bool text = SaveEditedText();
+    const bool commentary = SaveCommentary();
+    const bool others = SaveOtherCommentaries();
+    return text && commentary && others;
 }
 
 bool VoLexWnd::QueryClose() {
     if (closeRefused_) {
+        // Nothing was typed or changed since the reader was told: what can be saved is saved
+        // without a word as the window goes, and the rest is given up.
         givenUp_ = true;
         return true;
     }
     saveFailureTold_ = false;
-    if (SaveAll() && SaveOtherCommentaries()) return true;
+    if (SaveForClosing()) return true;
     // A refusal of the reader's own (keeping text the notes file cannot hold) asks again.
     closeRefused_ = saveFailureTold_;
     return false;
@@ -398,6 +412,7 @@ void VoLexWnd::OnRenameEntry() {
 }
 
 void VoLexWnd::AfterEntriesChanged(int position) {
+    closeRefused_ = false;  // a change since the reader was told: closing tries to save it
     IVoLexicon* lex = Current();
     int count = 0;
     lex->GetEntryCount(&count);

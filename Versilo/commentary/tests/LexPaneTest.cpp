@@ -5,14 +5,18 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "BibleInfoList.h"
 #include "CommentaryDialogIds.h"
 #include "DialogDriver.h"
 #include "LexWnd.h"
 #include "Handles.h"
 #include "LexiconListFixture.h"
+#include "SteeredSaveLexicon.h"
+#include "TestText.h"
 #include "WindowCapture.h"
 
 namespace {
@@ -210,10 +214,46 @@ protected:
         ClickAt(CentreOf(pane_->ArticleView().Handle()));
         TypeKeys(text);
     }
+    // The pane remembers each commentary's mode: the edit button is clicked when it reads.
     void StartEditing(const char* fileName) {
         Choose(fileName);
-        Click(kLexEditModeId);
+        if (!pane_->IsEditing()) Click(kLexEditModeId);
         ASSERT_TRUE(pane_->IsEditing());
+    }
+
+    // Greek pasted from another program at the end of the edit box: the edit box holds it,
+    // the code page has no form for it.
+    void PasteGreek() {
+        ASSERT_TRUE(PutUnicodeOnClipboard(frame_, std::wstring(L" ") + kGreekWord));
+        const int end = GetWindowTextLengthA(pane_->EditBox());
+        SendMessageA(pane_->EditBox(), EM_SETSEL, end, end);
+        SendMessageA(pane_->EditBox(), WM_PASTE, 0, 0);
+        ASSERT_TRUE(pane_->IsTextChanged());
+    }
+    // The boxes an action shows, answered with the buttons in their order; their texts are
+    // noted, and a box beyond them is noted as "title: text" and cancelled.
+    std::vector<std::string> Answering(std::vector<int> buttons, const std::function<void()>& action) {
+        std::vector<std::string> texts;
+        std::vector<DialogDriver::Step> steps;
+        for (int button : buttons)
+            steps.push_back([&texts, button](HWND box, const std::string&) {
+                texts.push_back(DialogDriver::MessageText(box));
+                DialogDriver::Press(box, button);
+                return true;
+            });
+        std::vector<std::string> extras;
+        {
+            DialogDriver driver(std::move(steps), &extras);
+            action();
+        }
+        for (const std::string& extra : extras) texts.push_back("unexpected " + extra);
+        return texts;
+    }
+    // The main frame asks the pane whether it may close, as Alt+F4 makes it.
+    bool QueryClose(std::vector<int> buttons, std::vector<std::string>* texts) {
+        bool closes = false;
+        *texts = Answering(std::move(buttons), [&] { closes = pane_->QueryClose(); });
+        return closes;
     }
 
     HWND frame_ = nullptr;
@@ -534,23 +574,7 @@ TEST_F(LexPaneTest, CancellingTheCodePageWarningIsTheOnlyMessage) {
     Open();
     StartEditing("Notater.vrsn");
     SelectTitle(2);  // Moses
-    // Greek pasted from another program: the edit box holds it, the code page has no form for it.
-    const wchar_t greek[] = L" \x039C\x03C9\x03C3\x03AE\x03C2";
-    ASSERT_TRUE(OpenClipboard(frame_));
-    EmptyClipboard();
-    GlobalMemory text(GlobalAlloc(GMEM_MOVEABLE, sizeof greek));
-    {
-        GlobalLocked<wchar_t> locked(text.Get());
-        ASSERT_TRUE(locked.Get());
-        memcpy(locked.Get(), greek, sizeof greek);
-    }
-    ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, text.Get()));
-    text.Release();
-    CloseClipboard();
-    const int end = GetWindowTextLengthA(pane_->EditBox());
-    SendMessageA(pane_->EditBox(), EM_SETSEL, end, end);
-    SendMessageA(pane_->EditBox(), WM_PASTE, 0, 0);
-    ASSERT_TRUE(pane_->IsTextChanged());
+    ASSERT_NO_FATAL_FAILURE(PasteGreek());
     std::vector<std::string> warnings, boxes;
     const auto answer = [&](int button) {
         return [&warnings, button](HWND box, const std::string&) {
@@ -706,5 +730,180 @@ TEST_F(LexPaneTest, TheTitleButtonsFollowTheTitleAndTheShownEntryByEveryRoad) {
         Close();
         const char* shown = c.road == kAfterNew ? "Sara" : "Noah";
         EXPECT_EQ(deletes ? "(none)" : (c.road == kAfterNew ? "" : "om Noah"), Stored(path, shown)) << what;
+    }
+}
+
+namespace {
+
+const char kCannotSave[] = "Klarte ikke lagre kommentarfilen Mine notater.";
+const char kLossyText[] =
+    "Teksten inneholder tegn som ikke kan lagres i kommentarfilen, og de blir lagret som '?'. Vil du lagre likevel?";
+
+}  // namespace
+
+// Closing is refused once for a save that failed (another program held the notes file);
+// what the reader does next decides the next close. With nothing typed since, it goes on
+// without a word and saves what can be saved; a change since makes it try again, and tell
+// again when that fails. A text the file cannot keep is saved as the file keeps it once the
+// reader agrees, and without it where the reader refused, never keeping the other notes out.
+TEST_F(LexPaneTest, AfterARefusedCloseTheNextCloseSavesEveryChangeThatCanBeSaved) {
+    enum Then { kNothing, kGreek, kTyped };
+    struct Case {
+        const char* what;
+        bool freed;                      // the other program lets go before the next close
+        Then then;                       // what the reader does before it
+        std::vector<int> answers;        // the boxes of the next close, answered in order
+        std::vector<std::string> texts;  // their texts
+        bool closes;
+        std::vector<int> lastAnswers;  // a refused next close: the close after it, the file freed
+        const char* noah;              // the note of Noah in the file at the end
+    };
+    const std::string lossy = kLossyText, cannot = kCannotSave;
+    const Case cases[] = {
+        {"nothing typed, the file free", true, kNothing, {}, {}, true, {}, "Noah skrevet"},
+        {"Greek pasted, the file free, its loss agreed to", true, kGreek, {IDOK}, {lossy}, true, {},
+         "Noah skrevet ?????"},
+        {"Greek pasted, the file free, its loss refused", true, kGreek, {IDCANCEL}, {lossy}, false, {IDCANCEL},
+         "Noah skrevet"},
+        {"Greek pasted, the file held, its loss refused", false, kGreek, {IDCANCEL, IDOK}, {lossy, cannot}, false,
+         {}, "Noah skrevet"},
+        {"a note typed, the file held", false, kTyped, {IDOK}, {cannot}, false, {}, "Noah igjen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((Lexicons() + "Notater.vrsn").c_str());
+        const std::string path = MakeNotes();
+        Open();
+        StartEditing("Notater.vrsn");
+        SelectTitle(2);  // Moses
+        Type("Moses skrevet");
+        SelectTitle(3);  // Noah; Moses's note is in the commentary
+        Type("Noah skrevet");
+        auto holder = std::make_unique<FileHeldOpen>(path);
+        ASSERT_TRUE(holder->IsHeld());
+        std::vector<std::string> texts;
+        ASSERT_FALSE(QueryClose({IDOK}, &texts));
+        EXPECT_EQ(std::vector<std::string>{cannot}, texts);
+
+        if (c.freed) holder.reset();
+        if (c.then == kGreek) {
+            ASSERT_NO_FATAL_FAILURE(PasteGreek());
+        } else if (c.then == kTyped) {
+            Type("Noah igjen");
+        }
+        EXPECT_EQ(c.closes, QueryClose(c.answers, &texts));
+        EXPECT_EQ(c.texts, texts);
+        if (!c.closes) {
+            // Asked again: the close after a refusal of the reader's own asks again.
+            holder.reset();
+            EXPECT_EQ(c.lastAnswers.empty(), QueryClose(c.lastAnswers, &texts));
+            EXPECT_EQ(c.lastAnswers.empty() ? std::vector<std::string>{} : std::vector<std::string>{lossy}, texts);
+        }
+        // The window goes: a text refused again keeps the others' notes no less.
+        EXPECT_EQ(c.lastAnswers.empty() ? std::vector<std::string>{} : std::vector<std::string>{lossy},
+                  Answering(c.lastAnswers, [&] { Close(); }));
+        EXPECT_EQ("Moses skrevet", Stored(path, "Moses"));
+        EXPECT_EQ(c.noah, Stored(path, "Noah"));
+    }
+}
+
+// Another notes file with changes (a switching-off whose save failed leaves them) is saved
+// at closing; when its save fails the reader is told, and a close with nothing changed
+// since saves it without a word once the file takes it.
+TEST_F(LexPaneTest, ClosingSavesTheOtherNotesFilesAsWell) {
+    const std::string notes = MakeNotes();
+    const std::string other = Lexicons() + "Andre.vrsn";
+    MakeCommentary(other, "Andre notater", {{"Andre notater", "Hjem andre"}, {"Jakob", "om Jakob"}});
+    Open();
+    StartEditing("Notater.vrsn");
+    IVoLexicon* andre = pane_->List().GetAt(IndexOf("Andre.vrsn")).PeekLexicon();
+    ASSERT_TRUE(andre);
+    int jakob = 0;
+    ASSERT_EQ(S_OK, andre->FindEntryByKey("Jakob", &jakob));
+    ASSERT_EQ(S_OK, andre->SetEntryText(jakob, "Jakob endret"));
+    SelectTitle(2);  // Moses
+    Type("Moses skrevet");
+    auto holder = std::make_unique<FileHeldOpen>(other);
+    ASSERT_TRUE(holder->IsHeld());
+    std::vector<std::string> texts;
+    EXPECT_FALSE(QueryClose({IDOK}, &texts));
+    EXPECT_EQ(std::vector<std::string>{"Klarte ikke lagre kommentarfilen Andre notater."}, texts);
+    holder.reset();
+    EXPECT_TRUE(QueryClose({}, &texts));
+    EXPECT_EQ(std::vector<std::string>{}, texts);
+    EXPECT_EQ(std::vector<std::string>{}, Answering({}, [&] { Close(); }));
+    EXPECT_EQ("Moses skrevet", Stored(notes, "Moses"));
+    EXPECT_EQ("Jakob endret", Stored(other, "Jakob"));
+}
+
+// The message of a failed save says why and where the notes went, as the library tells it:
+// a file another program changed since it was opened here, and the copy on disk that holds
+// the unsaved notes (the error info's description, shown whole however long). Error info
+// left by an earlier call is no part of it, and the save's code is kept as it came.
+TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
+    const std::string kept = Lexicons() + "Notater.vrsn.new";
+    const std::string longKept = "Z:\\" + std::string(240, 'm') + "\\Notater.vrsn.new";
+    const std::string changed =
+        "\nKommentarfilen er endret av et annet program siden den ble \xE5pnet her, og den blir ikke overskrevet.";
+    const auto keptIn = [](const std::string& copy) {
+        return "\nNotatene som ikke ble lagret, er tatt vare p\xE5 i '" + copy + "'.";
+    };
+    struct Case {
+        const char* what;
+        HRESULT failure;
+        std::string description;
+        bool staleInfo;  // error info of an earlier call is there when the save starts
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"changed by another program", VO_E_FILECHANGED, "", false, kCannotSave + changed},
+        {"the notes kept beside the file", E_ACCESSDENIED, kept, false, kCannotSave + keptIn(kept)},
+        {"both", VO_E_FILECHANGED, kept, false, kCannotSave + changed + keptIn(kept)},
+        {"a path longer than a message buffer", E_ACCESSDENIED, longKept, false, kCannotSave + keptIn(longKept)},
+        {"a full disk, error info of an earlier call", STG_E_MEDIUMFULL, "", true, kCannotSave},
+    };
+    ASSERT_TRUE(CopySample("Nave's Topical Bible.vrsl"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((Lexicons() + "Notater.vrsn").c_str());
+        const std::string path = MakeNotes();
+        SteerSaves steer("Notater.vrsn");
+        Open();
+        StartEditing("Notater.vrsn");
+        VoLexiconItem& item = pane_->List().GetAt(IndexOf("Notater.vrsn"));
+        SteeredSaveLexicon* steered = SteeredSaveLexicon::Behind(item.PeekLexicon());
+        ASSERT_TRUE(steered);
+        SelectTitle(2);  // Moses
+        Type("Moses skrevet");
+        steered->failure = c.failure;
+        steered->description = std::wstring(c.description.begin(), c.description.end());
+        if (c.staleInfo) {
+            ComPtr<ICreateErrorInfo> create;
+            ComPtr<IErrorInfo> info;
+            ASSERT_EQ(S_OK, CreateErrorInfo(create.Put()));
+            ASSERT_EQ(S_OK, create->SetDescription(const_cast<LPOLESTR>(L"Z:\\gammel.vrsn.new")));
+            ASSERT_EQ(S_OK, create.As(IID_IErrorInfo, &info));
+            ASSERT_EQ(S_OK, SetErrorInfo(0, info.Get()));
+        }
+        std::string shown;
+        {
+            DialogDriver driver({[&](HWND box, const std::string&) {
+                shown = DialogDriver::MessageText(box);
+                if (c.failure == VO_E_FILECHANGED && !c.description.empty()) {
+                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-save-failed-why.bmp"));
+                }
+                DialogDriver::Press(box, IDOK);
+                return true;
+            }});
+            Choose("Nave's Topical Bible.vrsl");
+        }
+        EXPECT_EQ(c.expected, shown);
+        EXPECT_EQ(1, steered->saves);
+        EXPECT_EQ(c.failure, item.LastSaveResult());
+        EXPECT_EQ(IndexOf("Notater.vrsn"), pane_->List().GetCurrent()) << "the commentary stays";
+        // Saves go through again: the note is kept.
+        steered->failure = S_OK;
+        Close();
+        EXPECT_EQ("Moses skrevet", Stored(path, "Moses"));
     }
 }

@@ -319,7 +319,11 @@ TEST_F(LexiconListTest, SwitchingOffSavesAndAFailedSaveKeepsTheCommentaryOpen) {
     EXPECT_TRUE(item.IsOpen());
     EXPECT_TRUE(item.Active());
     EXPECT_TRUE(item.HasUnsavedChanges());
-    EXPECT_FALSE(item.Save());
+    // The code of the failed save is passed through; no copy of the notes was left.
+    EXPECT_EQ(E_ACCESSDENIED, item.Save());
+    EXPECT_EQ(E_ACCESSDENIED, item.LastSaveResult());
+    EXPECT_EQ("", item.UnsavedNotesCopy());
+    EXPECT_EQ("Klarte ikke lagre kommentarfilen Arbeid.", item.SaveFailureText());
 
     holder.reset();
     EXPECT_TRUE(list.SetActive(item, false));

@@ -20,6 +20,7 @@
 #include "ProtestantCanon.h"
 #include "RealInput.h"
 #include "TestFiles.h"
+#include "TestText.h"
 #include "VoUtil.h"
 #include "VoView.h"
 
@@ -175,6 +176,29 @@ public:
         SendMessageA(edit, EM_SETSEL, 0, -1);
         SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
         EXPECT_TRUE(ProgramResponds(process));
+    }
+    // A Greek word pasted at the end of the note, copied from another program.
+    void PasteGreek() {
+        const HWND edit = GetDlgItem(pane, kEditBox);
+        ASSERT_TRUE(PutUnicodeOnClipboard(nullptr, std::wstring(L" ") + kGreekWord));
+        const LRESULT end = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+        SendMessageA(edit, WM_PASTE, 0, 0);
+        EXPECT_TRUE(ProgramResponds(process));
+    }
+    // The box's text, read from its text control.
+    static std::string BoxText(HWND box) {
+        char message[512] = "";
+        GetDlgItemTextA(box, 0xFFFF, message, sizeof message);
+        return message;
+    }
+    // Enter on the program's box, as the reader answers it; true once the box is gone.
+    bool PressEnterOn(HWND box) {
+        SetForegroundWindow(box);
+        SendKey(VK_RETURN, 0);
+        SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+        for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+        return !IsWindow(box);
     }
     // The edit box's text (asked of the box itself: GetWindowText reads only the caption
     // of another process's window).
@@ -456,6 +480,42 @@ TEST_F(ProgramNotesTest, ClosingWithANoteThatCannotBeSavedAsksAndStaysOpen) {
     ComPtr<IVoLexicon> lex;
     ASSERT_EQ(S_OK, OpenVoLexFile(notes.c_str(), lex.Put()));
     EXPECT_EQ(note, EntryText(lex.Get(), "Joh 3:16"));
+}
+
+// After a refused close the reader goes on: the file can be written again, and a note with
+// a Greek word (which the notes file cannot keep) is pasted. Closing asks about that text
+// and, once the reader agrees, saves it as the file keeps it with every other note.
+TEST_F(ProgramNotesTest, AfterARefusedCloseANoteTheFileCannotKeepLosesNoOtherNote) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(StartWithNotes(program));
+    const char* const plain = "Guds kj\xE6rlighet gjelder hele verden.";
+    program.Type(plain);
+    program.Choose("Joh 3:3");
+    program.Type("F\xF8""dt p\xE5 ny.");
+    auto holder = std::make_unique<FileHeldOpen>(notes);
+    ASSERT_TRUE(holder->IsHeld());
+    program.PressAltF4();
+    HWND box = program.WaitMessageBox(kReplyTimeout);
+    ASSERT_TRUE(box) << "no message at closing";
+    EXPECT_EQ("Klarte ikke lagre kommentarfilen Mine notater.", Program::BoxText(box));
+    ASSERT_TRUE(program.PressEnterOn(box));
+    ASSERT_TRUE(ProgramResponds(program.process));
+
+    holder.reset();
+    ASSERT_NO_FATAL_FAILURE(program.PasteGreek());
+    program.PressAltF4();
+    box = program.WaitMessageBox(kReplyTimeout);
+    ASSERT_TRUE(box) << "the program ended without a word";
+    EXPECT_EQ("Teksten inneholder tegn som ikke kan lagres i kommentarfilen, og de blir lagret som '?'. "
+              "Vil du lagre likevel?",
+              Program::BoxText(box));
+    Capture::Of(box).SaveArtifact("versilo-close-text-not-in-code-page.bmp");
+    ASSERT_TRUE(program.PressEnterOn(box));
+    EXPECT_EQ(1, program.process.WaitExit(kReplyTimeout));
+    ComPtr<IVoLexicon> lex;
+    ASSERT_EQ(S_OK, OpenVoLexFile(notes.c_str(), lex.Put()));
+    EXPECT_EQ(plain, EntryText(lex.Get(), "Joh 3:16"));
+    EXPECT_EQ("F\xF8""dt p\xE5 ny. ?????", EntryText(lex.Get(), "Joh 3:3"));
 }
 
 // Closing again after that message ends the program without asking twice: the note is
