@@ -786,8 +786,11 @@ TEST_F(LexPaneTest, AfterARefusedCloseTheNextCloseSavesEveryChangeThatCanBeSaved
         EXPECT_EQ(std::vector<std::string>{cannot}, texts);
 
         if (c.freed) holder.reset();
-        if (c.then == kGreek) ASSERT_NO_FATAL_FAILURE(PasteGreek());
-        if (c.then == kTyped) Type("Noah igjen");
+        if (c.then == kGreek) {
+            ASSERT_NO_FATAL_FAILURE(PasteGreek());
+        } else if (c.then == kTyped) {
+            Type("Noah igjen");
+        }
         EXPECT_EQ(c.closes, QueryClose(c.answers, &texts));
         EXPECT_EQ(c.texts, texts);
         if (!c.closes) {
@@ -886,8 +889,9 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
         {
             DialogDriver driver({[&](HWND box, const std::string&) {
                 shown = DialogDriver::MessageText(box);
-                if (c.failure == VO_E_FILECHANGED && !c.description.empty())
+                if (c.failure == VO_E_FILECHANGED && !c.description.empty()) {
                     EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-save-failed-why.bmp"));
+                }
                 DialogDriver::Press(box, IDOK);
                 return true;
             }});
