@@ -1,5 +1,4 @@
 #include "FileBackup.h"
-#include "Handles.h"
 #include "VarInt.h"
 
 namespace {
@@ -11,23 +10,18 @@ HRESULT LastError() {
     return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
 }
 
-// The copy is made under another name, flushed, and renamed over the earlier one, so that
-// a process ended at any moment leaves either the earlier copy or the new one whole.
+// The copy is made under another name and renamed over the earlier one, so that a process
+// ended at any moment leaves either the earlier copy or the new one whole.
 HRESULT CopyOver(const std::wstring& from, const std::wstring& to) {
     const std::wstring partial = to + L".new";
     if (partial.size() >= kMaxPath) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     // Earlier copies may have been left read-only; they are ours to replace.
     SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!CopyFileW(from.c_str(), partial.c_str(), FALSE)) return LastError();
-    HRESULT hr = S_OK;
-    {
-        FileHandle copy(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!copy.IsValid() || !FlushFileBuffers(copy.Get())) hr = LastError();
-    }
     SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (SUCCEEDED(hr) && !MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        hr = LastError();
-    if (FAILED(hr)) DeleteFileW(partial.c_str());
+    if (MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return S_OK;
+    const HRESULT hr = LastError();
+    DeleteFileW(partial.c_str());
     return hr;
 }
 
