@@ -14,6 +14,7 @@
 #include <vector>
 #include "BenchTimer.h"
 #include "ComPtr.h"
+#include "LexBenchSupport.h"
 #include "NorwegianNames.h"
 #include "ProtestantCanon.h"
 #include "VoUtil.h"
@@ -25,20 +26,6 @@ double Now() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-bool Check(HRESULT hr, const char* what) {
-    if (SUCCEEDED(hr)) return true;
-    fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
-    return false;
-}
-
-HRESULT SaveNow(IVoLexicon* lex) {
-    ComPtr<IPersistFile> file;
-    HRESULT hr = lex->QueryInterface(IID_IPersistFile, file.PutVoid());
-    if (SUCCEEDED(hr)) hr = file->Save(nullptr, TRUE);
-    if (SUCCEEDED(hr)) hr = file->SaveCompleted(nullptr);
-    return hr;
 }
 
 // Titles: a reference to every tenth verse of the bible (a tenth of the entries at most),
@@ -122,7 +109,7 @@ int main(int argc, char** argv) {
             if (!Check(lex->SetEntryText(id, (title + ": " + text).c_str()), "set text")) return 1;
             textTime += Now() - b;
         }
-        if (!Check(SaveNow(lex.Get()), "save")) return 1;
+        if (!Check(SaveLexicon(lex.Get()), "save")) return 1;
     }
     double built = Now() - t0;
     WIN32_FILE_ATTRIBUTE_DATA info = {};
@@ -145,7 +132,7 @@ int main(int argc, char** argv) {
 
         double c = Now();
         if (!Check(lex->SetEntryText(1 + r % count, changed), "change")) return 1;
-        if (!Check(SaveNow(lex.Get()), "save after one change")) return 1;
+        if (!Check(SaveLexicon(lex.Get()), "save after one change")) return 1;
         double d = Now();
         opens.push_back(b - a);
         saves.push_back(d - c);

@@ -23,6 +23,7 @@
 #include <vector>
 #include "BenchTimer.h"
 #include "ComPtr.h"
+#include "LexBenchSupport.h"
 #include "NorwegianNames.h"
 #include "ProtestantCanon.h"
 #include "VoUtil.h"
@@ -32,20 +33,6 @@ namespace {
 constexpr int kLargeEntries = 20000;
 constexpr size_t kLargeTextSize = 560;
 constexpr size_t kNewTextSize = 50 * 1024;
-
-bool Check(HRESULT hr, const char* what) {
-    if (SUCCEEDED(hr)) return true;
-    fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
-    return false;
-}
-
-HRESULT SaveNow(IVoLexicon* lex) {
-    ComPtr<IPersistFile> file;
-    HRESULT hr = lex->QueryInterface(IID_IPersistFile, file.PutVoid());
-    if (SUCCEEDED(hr)) hr = file->Save(nullptr, TRUE);
-    if (SUCCEEDED(hr)) hr = file->SaveCompleted(nullptr);
-    return hr;
-}
 
 // A text of the given size that is not one byte repeated, different for every entry.
 std::string TextOf(int entry, size_t size) {
@@ -90,7 +77,7 @@ int MakeLargeFile(const std::string& path) {
     ComPtr<IVoLexicon> lex;
     if (!Check(CreateNotes(path, lex.Put()), "create") ||
         !Check(AddEntries(lex.Get(), numbers, kLargeTextSize), "adding entries") ||
-        !Check(SaveNow(lex.Get()), "first save"))
+        !Check(SaveLexicon(lex.Get()), "first save"))
         return 1;
     return 0;
 }
@@ -192,7 +179,7 @@ bool LargeFileRuns(const std::string& path, int runs) {
         // The first save is sampled for its memory and not timed.
         std::unique_ptr<PrivateBytesSampler> sampler;
         if (r == 0) sampler.reset(new PrivateBytesSampler);
-        if (!Check(SaveNow(lex.Get()), "save")) return false;
+        if (!Check(SaveLexicon(lex.Get()), "save")) return false;
         const double saved = t.Seconds();
         if (r == 0) {
             printf("  memory %-28s private %7.1f MB (sampled every millisecond)\n", "peak during the first save:",
@@ -223,7 +210,7 @@ bool TimeNewTextSave(const std::string& path, int count, double* ms) {
         !Check(AddEntries(lex.Get(), numbers, kNewTextSize), "adding entries"))
         return false;
     BenchTimer t;
-    if (!Check(SaveNow(lex.Get()), "save of new texts")) return false;
+    if (!Check(SaveLexicon(lex.Get()), "save of new texts")) return false;
     *ms = t.Seconds() * 1000;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "FileFacts.h"
 #include <cstring>
+#include "Handles.h"
 #include "VarInt.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #pragma once
 #include <windows.h>
 #include <string>
-#include "Handles.h"
 
 struct FileStamp {
     ULONGLONG size = 0;
@@ -47,15 +46,3 @@ private:
     bool differs_ = false;
     std::string buffer_;
 };
-
-// Whether the file holds exactly the bytes of an image (anything with ForEachSlice): S_OK
-// yes, S_FALSE no, or why the file could not be read.
-template <class Source>
-HRESULT FileHoldsBytes(const std::wstring& path, const Source& source) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsValid()) return HRESULT_FROM_WIN32(GetLastError() ? GetLastError() : ERROR_READ_FAULT);
-    FileComparer comparer(file.Get());
-    HRESULT hr = source.ForEachSlice([&](const BYTE* data, size_t size) { return comparer.Next(data, size); });
-    return FAILED(hr) ? hr : comparer.Finish();
-}

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <string>
 #include "FileFacts.h"
+#include "Handles.h"
 
 class StorageImage;
 

@@ -1,4 +1,5 @@
 #include "StorageImage.h"
+#include "FileFacts.h"
 #include <cstring>
 #include <vector>
 #include "Handles.h"
@@ -68,17 +69,11 @@ HRESULT StorageImage::SameAs(const std::wstring& file, bool* same) const {
     ULONGLONG size = 0;
     HRESULT hr = OpenToRead(file, &handle, &size);
     if (FAILED(hr) || size != Size()) return hr;
-    return NoThrow([&] {
-        std::vector<BYTE> slice(ChunkedLockBytes::kChunkSize);
-        // E_ABORT stops at the first slice that differs.
-        HRESULT hr = ForEachSlice([&](const BYTE* data, size_t n) {
-            HRESULT read = ReadExactly(handle.Get(), slice.data(), n);
-            if (FAILED(read)) return read;
-            return memcmp(slice.data(), data, n) == 0 ? S_OK : E_ABORT;
-        });
-        *same = hr == S_OK;
-        return hr == E_ABORT ? S_OK : hr;
-    });
+    FileComparer comparer(handle.Get());
+    hr = ForEachSlice([&](const BYTE* data, size_t n) { return comparer.Next(data, n); });
+    if (FAILED(hr)) return hr;
+    *same = comparer.Finish() == S_OK;
+    return S_OK;
 }
 
 HRESULT StorageImage::Reread(const std::wstring& file) {

@@ -40,8 +40,10 @@ public:
     // be opened for writing: the image itself is never changed through it.
     HRESULT Open(DWORD mode, IStorage** out) const;
 
-private:
+    // Whether the file holds exactly the image's bytes; the error when it cannot be read.
     HRESULT SameAs(const std::wstring& file, bool* same) const;
+
+private:
 
     ComPtr<ChunkedLockBytes> bytes_;
     ComPtr<IStorage> storage_;

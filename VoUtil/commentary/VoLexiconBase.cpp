@@ -470,8 +470,9 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
 // bytes as the file as last saved (a stamp may change without the content).
 HRESULT VoLexiconBase::CheckUnchangedByOthers(const FileFacts& facts) const {
     if (facts.stamp == stamp_) return S_OK;
-    const HRESULT hr = FileHoldsBytes(path_, saved_);
-    return hr == S_FALSE ? VO_E_FILECHANGED : hr;
+    bool same = false;
+    const HRESULT hr = saved_.SameAs(path_, &same);
+    return FAILED(hr) ? hr : same ? S_OK : VO_E_FILECHANGED;
 }
 
 // The new file must pass the whole structure check, its names included, and open in the

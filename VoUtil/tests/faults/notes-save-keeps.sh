@@ -119,11 +119,15 @@ killed_while_saving() {
   mkdir -p "$dir"
   printf '%s\n' "create $(win "$dir/Mine.vrsn") Mine" "add Abraham" "fill 1 2000000" "save" "signal looping" \
     "save-loop 1000" > "$dir/commands"
-  ("$runner" "$driver" "$(win "$dir/commands")" > "$dir/out" 2>&1; true) 2>/dev/null &
+  "$runner" "$driver" "$(win "$dir/commands")" > "$dir/out" 2>&1 &
   local pid=$!
   for _ in $(seq 1 300); do [ -e "$dir/looping" ] || ! kill -0 $pid 2>/dev/null && break; sleep 0.1; done
   sleep "$delay"
-  pkill -KILL -f "$(basename "$work").killed-$round.commands" 2>/dev/null
+  # The driver is the runner's child (headless, the runner waits for it) or the runner itself
+  # (which then became the loader): that process, and no other, is killed.
+  local program
+  program=$(pgrep -P "$pid" | head -n 1)
+  kill -KILL "${program:-$pid}" 2>/dev/null
   wait $pid 2>/dev/null
   local why="" copy="none"
   if [ -e "$dir/Mine.vrsn.bak" ]; then
