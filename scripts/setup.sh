@@ -11,6 +11,7 @@ packages=(
   wine wine32:i386 wine64 libwine-dev
   xvfb xauth fonts-liberation
   locales python3
+  inotify-tools e2fsprogs
   googletest
   libsword-utils sword-text-kjv sword-text-web
   sword-dict-strongs-hebrew sword-dict-strongs-greek sword-dict-naves

@@ -56,3 +56,8 @@ enum VoLexAccess { kLexNoChanges = 1, kLexTextsScrambled = 2 };
 // field that disagrees with its name): the commentary is open read-only.
 constexpr HRESULT VO_S_READONLYDAMAGED = MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_ITF, 0x0201);
 constexpr HRESULT VO_E_FILECHANGED = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0202);
+// What IPersistFile::Load and OpenVoLexFile answer for a notes file that opened, while
+// copies that hold notes the file does not (kept by saves that could not write the file)
+// lie on disk: the thread's error information has their full paths as its description,
+// one a line. A Load that fails sets the same error information when there are such copies.
+constexpr HRESULT VO_S_UNSAVEDNOTESKEPT = MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_ITF, 0x0203);
