@@ -1,27 +1,34 @@
 #include "FileBackup.h"
+#include "Handles.h"
+#include "SideFiles.h"
+#include "StorageImage.h"
 #include "VarInt.h"
 
 namespace {
 
-constexpr size_t kMaxPath = 260;
-
 HRESULT LastError() {
-    DWORD err = GetLastError();
+    const DWORD err = GetLastError();
     return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
 }
 
-// The copy is made under another name and renamed over the earlier one, so that a process
-// ended at any moment leaves either the earlier copy or the new one whole.
-HRESULT CopyOver(const std::wstring& from, const std::wstring& to) {
+// The copy is written under another name and renamed over the earlier one, so that a
+// process ended at any moment leaves either the earlier copy or the new one whole.
+HRESULT WriteOver(const StorageImage& image, const std::wstring& to) {
+    if (to.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     const std::wstring partial = to + L".new";
-    if (partial.size() >= kMaxPath) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    if (partial.size() >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     // Earlier copies may have been left read-only; they are ours to replace.
     SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!CopyFileW(from.c_str(), partial.c_str(), FALSE)) return LastError();
+    HRESULT hr = S_OK;
+    {
+        FileHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsValid()) return LastError();
+        hr = image.WriteTo(file.Get());
+    }
     SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return S_OK;
-    const HRESULT hr = LastError();
-    DeleteFileW(partial.c_str());
+    if (SUCCEEDED(hr) && !MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) hr = LastError();
+    if (FAILED(hr)) DeleteFileW(partial.c_str());
     return hr;
 }
 
@@ -29,23 +36,18 @@ HRESULT CopyOver(const std::wstring& from, const std::wstring& to) {
 
 // The earlier copy stays until the new one replaces it; where no new one can be made, it
 // stays as the last whole copy there is.
-HRESULT FileBackup::Make(const std::wstring& file) {
+HRESULT FileBackup::Make(const std::wstring& file, const StorageImage& image) {
     return NoThrow([&] {
-        std::wstring beside = file + L".bak";
-        HRESULT hr = CopyOver(file, beside);
+        const SideFiles sides(file);
+        std::wstring copy = sides.Backup(SideFiles::kBeside);
+        HRESULT hr = WriteOver(image, copy);
         if (FAILED(hr)) {
-            wchar_t folder[MAX_PATH];
-            DWORD n = GetTempPathW(MAX_PATH, folder);
-            size_t slash = file.find_last_of(L"\\/");
-            if (n && n < MAX_PATH) {
-                beside = std::wstring(folder) + file.substr(slash + 1) + L".bak";
-                if (SUCCEEDED(CopyOver(file, beside))) hr = S_OK;
-            }
+            copy = sides.Backup(SideFiles::kInTemp);
+            if (SUCCEEDED(WriteOver(image, copy))) hr = S_OK;
         }
         if (FAILED(hr)) return hr;
-        if (IsMade() && copy_ != beside) Discard();
-        file_ = file;
-        copy_ = beside;
+        if (IsMade() && copy_ != copy) Discard();
+        copy_ = copy;
         return S_OK;
     });
 }
@@ -55,5 +57,4 @@ void FileBackup::Discard() {
     SetFileAttributesW(copy_.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(copy_.c_str());
     copy_.clear();
-    file_.clear();
 }

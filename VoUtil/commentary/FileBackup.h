@@ -1,12 +1,15 @@
-// FileBackup: a byte copy of a notes file as last saved, made while the file is closed
-// (before it is opened for writing and after every save). The copy lies beside the file as
-// "<file>.bak" (in the temporary folder when the file's own folder takes no new file) and
-// is deleted when the object goes, unless its owner abandons it to the reader; one left by
-// a process that died is taken over by the next copy. A copy appears only whole: it is
-// written as "<file>.bak.new" and renamed.
+// FileBackup: a copy of a notes file as last saved, written from the image of it in memory
+// (when the file is opened for writing and after every save), never from the file itself,
+// which another program may have replaced meanwhile. The copy lies beside the file as
+// "<file>.bak" (in the temporary folder, under a name tagged with the file's path, when the
+// file's own folder takes no new file) and is deleted when the object goes, unless its
+// owner abandons it to the reader. A copy appears only whole: it is written as
+// "<copy>.new" and renamed over the earlier one.
 #pragma once
 #include <windows.h>
 #include <string>
+
+class StorageImage;
 
 class FileBackup {
 public:
@@ -15,14 +18,14 @@ public:
     FileBackup& operator=(const FileBackup&) = delete;
     ~FileBackup() { Discard(); }
 
-    // Copies the file; an earlier copy is replaced by the new one once that is whole, and
-    // stays when no new one can be made (the error of copying is answered then).
-    HRESULT Make(const std::wstring& file);
+    // Writes the image as the copy of file; an earlier copy is replaced by the new one once
+    // that is whole, and stays when no new one can be made (the error is answered then).
+    HRESULT Make(const std::wstring& file, const StorageImage& image);
     void Discard();
     // Forgets the copy without deleting it.
-    void Abandon() { copy_.clear(); file_.clear(); }
+    void Abandon() { copy_.clear(); }
     bool IsMade() const { return !copy_.empty(); }
 
 private:
-    std::wstring file_, copy_;
+    std::wstring copy_;
 };

@@ -65,6 +65,11 @@ FileStamp ReadFileStamp(const std::wstring& path) {
     return SUCCEEDED(ReadFileFacts(path, &facts)) ? facts.stamp : FileStamp();
 }
 
+FileStamp ReadFileStamp(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(file, &info) ? StampOf(info) : FileStamp();
+}
+
 HRESULT FileComparer::Next(const BYTE* data, size_t size) {
     if (differs_) return S_OK;
     return NoThrow([&] {

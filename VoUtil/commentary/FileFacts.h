@@ -32,6 +32,8 @@ struct FileFacts {
 HRESULT ReadFileFacts(const std::wstring& path, FileFacts* facts);
 // The stamp alone; an empty stamp when the file cannot be examined.
 FileStamp ReadFileStamp(const std::wstring& path);
+// The stamp of an open file; an empty stamp when it cannot be examined.
+FileStamp ReadFileStamp(HANDLE file);
 // Compares a file with bytes given in consecutive slices, from the file's start.
 class FileComparer {
 public:

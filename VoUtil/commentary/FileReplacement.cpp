@@ -1,10 +1,10 @@
 #include "FileReplacement.h"
+#include "IVoLexicon.h"
 #include "StorageImage.h"
 #include "VarInt.h"
 
 namespace {
 
-constexpr DWORD kWriteSlice = 1u << 20;
 // The attributes a notes file keeps through a save; read-only is never among them on a file
 // that is saved, and the rest describe the storage, not the reader's choice.
 constexpr DWORD kKeptAttributes =
@@ -19,55 +19,45 @@ HRESULT LastError() { return ErrorOf(GetLastError()); }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::wstring FileName(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+void Delete(const std::wstring& path) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
 }
 
-// A new file for the copy, or why it cannot be made there. One left read-only by an
-// earlier attempt is ours to replace.
-FileHandle CreateNew(const std::wstring& path) {
+// A scratch file of this process's: one left by an earlier attempt (read-only, even) is
+// ours to replace.
+FileHandle CreateScratch(const std::wstring& path) {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return FileHandle(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-HRESULT WriteSlices(HANDLE file, const StorageImage& image) {
-    return image.ForEachSlice([&](const BYTE* data, size_t size) {
-        while (size > 0) {
-            const DWORD slice = size < kWriteSlice ? static_cast<DWORD>(size) : kWriteSlice;
-            DWORD written = 0;
-            if (!WriteFile(file, data, slice, &written, nullptr)) return LastError();
-            if (written != slice) return STG_E_MEDIUMFULL;
-            data += written;
-            size -= written;
-        }
-        return S_OK;
-    });
+HRESULT WriteFlushed(HANDLE file, const StorageImage& image) {
+    HRESULT hr = image.WriteTo(file);
+    if (SUCCEEDED(hr) && !FlushFileBuffers(file)) hr = LastError();
+    return hr;
 }
 
 }  // namespace
 
+FileReplacement::FileReplacement(FileFacts target, bool exists, bool fileTorn)
+    : target_(std::move(target)), exists_(exists), fileTorn_(fileTorn), sides_(target_.target) {}
+
 FileReplacement::~FileReplacement() {
-    if (copy_.empty() || placed_ || kept_) return;
-    SetFileAttributesW(copy_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(copy_.c_str());
+    if (copy_.empty() || placed_ || keep_) return;
+    // Beside a partly written file the journal is the whole of the notes: the next open
+    // finishes the write from it.
+    if (journal_ && touched_) return;
+    Delete(copy_);
 }
 
-// "<file>.new" beside the file (a fresh name in its folder for a path too long for that);
-// in the temporary folder when the folder refuses a new file whose name is free there.
+// The scratch copy beside the file; in the temporary folder when the folder refuses a new
+// file whose name is free there (or the name would be too long).
 HRESULT FileReplacement::CreateCopy(FileHandle* file) {
     return NoThrow([&] {
-        const std::wstring& target = target_.target;
-        std::wstring beside = target + L".new";
-        if (beside.size() >= MAX_PATH) {
-            const size_t slash = target.find_last_of(L"\\/");
-            if (slash == std::wstring::npos) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-            wchar_t name[MAX_PATH];
-            if (GetTempFileNameW(target.substr(0, slash).c_str(), L"vrs", 0, name)) beside = name;
-        }
-        if (beside.size() < MAX_PATH) {
-            *file = CreateNew(beside);
+        const std::wstring beside = sides_.Scratch(SideFiles::kBeside);
+        if (!beside.empty()) {
+            *file = CreateScratch(beside);
             if (file->IsValid()) {
                 copy_ = beside;
                 return S_OK;
@@ -75,16 +65,13 @@ HRESULT FileReplacement::CreateCopy(FileHandle* file) {
             const DWORD err = GetLastError();
             if (err != ERROR_ACCESS_DENIED || Exists(beside)) return ErrorOf(err);
         }
-        // The folder takes no new file: the file will be written in place, and until it holds
-        // the new content the copy in the temporary folder holds the notes.
-        wchar_t folder[MAX_PATH];
-        const DWORD n = GetTempPathW(MAX_PATH, folder);
-        if (!n || n >= MAX_PATH) return LastError();
-        const std::wstring temporary = folder + FileName(target) + L".new";
-        if (temporary.size() >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        *file = CreateNew(temporary);
+        // The folder takes no new file: the file will be written in place.
+        const std::wstring temporary = sides_.Scratch(SideFiles::kInTemp);
+        if (temporary.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        *file = CreateScratch(temporary);
         if (!file->IsValid()) return LastError();
         copy_ = temporary;
+        where_ = SideFiles::kInTemp;
         inPlace_ = true;
         return S_OK;
     });
@@ -94,13 +81,22 @@ HRESULT FileReplacement::Write(const StorageImage& image) {
     if (target_.names > 1) inPlace_ = true;  // a rename would part the file's names
     FileHandle file;
     HRESULT hr = CreateCopy(&file);
-    if (SUCCEEDED(hr)) hr = WriteSlices(file.Get(), image);
-    if (SUCCEEDED(hr) && !FlushFileBuffers(file.Get())) hr = LastError();
-    return hr;
+    return SUCCEEDED(hr) ? WriteFlushed(file.Get(), image) : hr;
 }
 
-// The copy takes the file's attributes and creation time, then its name.
-HRESULT FileReplacement::Rename() {
+// The last look at the file before it is replaced: a file that was there must be as last
+// saved (one that has gone meanwhile is written anew), and one that was not must not have
+// appeared.
+HRESULT FileReplacement::CheckTarget(const LastSaved& lastSaved) const {
+    if (!exists_) return Exists(target_.target) ? VO_E_FILECHANGED : S_OK;
+    const HRESULT hr = lastSaved.Check(target_.target);
+    if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return S_OK;
+    return hr == S_FALSE ? VO_E_FILECHANGED : hr;
+}
+
+// The copy takes the file's attributes and creation time, then, once the file is found as
+// last saved, its name. The copy's stamp is the file's after the rename.
+HRESULT FileReplacement::Rename(const LastSaved& lastSaved) {
     const DWORD attributes = target_.attributes & kKeptAttributes;
     {
         FileHandle copy(CreateFileW(copy_.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -108,61 +104,117 @@ HRESULT FileReplacement::Rename() {
             SetFileTime(copy.Get(), &target_.created, nullptr, nullptr);
     }
     if (attributes) SetFileAttributesW(copy_.c_str(), attributes);
-    if (MoveFileExW(copy_.c_str(), target_.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        placed_ = true;
-        return S_OK;
+    HRESULT hr = CheckTarget(lastSaved);
+    if (SUCCEEDED(hr)) {
+        stamp_ = ReadFileStamp(copy_);
+        if (MoveFileExW(copy_.c_str(), target_.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            placed_ = true;
+            // A journal of an earlier write that left the file in part is done with.
+            if (fileTorn_) {
+                Delete(sides_.Journal(SideFiles::kBeside));
+                Delete(sides_.Journal(SideFiles::kInTemp));
+            }
+            return S_OK;
+        }
+        hr = LastError();
     }
-    const HRESULT hr = LastError();
     // A copy left for the reader is not hidden from them.
     if (attributes) SetFileAttributesW(copy_.c_str(), FILE_ATTRIBUTE_NORMAL);
     return hr;
 }
 
-// Only this process may have the file open while it is written: a program that holds it
-// keeps it as it was.
-HRESULT FileReplacement::WriteInPlace(const StorageImage& image) {
-    FileHandle file(CreateFileW(target_.target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) return LastError();
-    touched_ = true;
-    HRESULT hr = WriteSlices(file.Get(), image);
-    if (SUCCEEDED(hr) && !SetEndOfFile(file.Get())) hr = LastError();
-    if (SUCCEEDED(hr) && !FlushFileBuffers(file.Get())) hr = LastError();
-    if (SUCCEEDED(hr) && SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) hr = LastError();
-    if (SUCCEEDED(hr)) {
-        FileComparer comparer(file.Get());
-        hr = image.ForEachSlice([&](const BYTE* data, size_t size) { return comparer.Next(data, size); });
-        if (SUCCEEDED(hr)) hr = comparer.Finish() == S_OK ? S_OK : STG_E_WRITEFAULT;
+// The checked copy becomes the journal (replacing one an earlier failed write left, which it
+// holds all of). Where the folder refuses the rename, the journal is written afresh in the
+// temporary folder.
+HRESULT FileReplacement::MakeJournal(const StorageImage& image) {
+    const std::wstring journal = sides_.Journal(where_);
+    if (!journal.empty()) {
+        SetFileAttributesW(journal.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (MoveFileExW(copy_.c_str(), journal.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            copy_ = journal;
+            journal_ = true;
+            return S_OK;
+        }
+        if (where_ == SideFiles::kInTemp) return LastError();
     }
+    const std::wstring scratch = sides_.Scratch(SideFiles::kInTemp), temporary = sides_.Journal(SideFiles::kInTemp);
+    if (scratch.empty() || temporary.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    HRESULT hr = S_OK;
+    {
+        FileHandle file(CreateScratch(scratch));
+        hr = file.IsValid() ? WriteFlushed(file.Get(), image) : LastError();
+    }
+    if (SUCCEEDED(hr) && !MoveFileExW(scratch.c_str(), temporary.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        hr = LastError();
     if (FAILED(hr)) {
-        Keep();
+        Delete(scratch);
         return hr;
     }
-    touched_ = false;
+    Delete(copy_);
+    copy_ = temporary;
+    where_ = SideFiles::kInTemp;
+    journal_ = true;
     return S_OK;
 }
 
-HRESULT FileReplacement::PutInPlace(const StorageImage& image) {
-    if (copy_.empty()) return E_UNEXPECTED;
-    if (inPlace_) return WriteInPlace(image);
-    const HRESULT renamed = Rename();
-    if (renamed != HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)) return renamed;
-    // The folder may refuse the rename while the file itself takes writing.
-    const HRESULT written = WriteInPlace(image);
-    return touched_ || SUCCEEDED(written) ? written : renamed;
+// Only this process may have the file open while it is written: a program that holds it
+// keeps it as it was. The file is checked through the same handle, so no one can replace
+// it between the check and the write.
+HRESULT FileReplacement::WriteInPlace(const StorageImage& image, const LastSaved& lastSaved) {
+    HRESULT hr = MakeJournal(image);
+    if (FAILED(hr)) return hr;
+    touched_ = fileTorn_;
+    FileHandle file(CreateFileW(target_.target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return LastError();
+    hr = exists_ ? lastSaved.Check(file.Get()) : S_FALSE;
+    if (hr == S_FALSE) return VO_E_FILECHANGED;
+    if (FAILED(hr)) return hr;
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN)) return LastError();
+    touched_ = true;
+    hr = image.WriteTo(file.Get());
+    if (SUCCEEDED(hr) && !SetEndOfFile(file.Get())) hr = LastError();
+    if (SUCCEEDED(hr) && !FlushFileBuffers(file.Get())) hr = LastError();
+    if (SUCCEEDED(hr)) {
+        bool same = false;
+        hr = image.SameAs(file.Get(), &same);
+        if (SUCCEEDED(hr) && !same) hr = STG_E_WRITEFAULT;
+    }
+    stamp_ = ReadFileStamp(file.Get());
+    file.Reset();
+    if (FAILED(hr)) return hr;
+    // The file holds the new content whole: the journal has done its work.
+    Delete(copy_);
+    copy_.clear();
+    journal_ = false;
+    touched_ = false;
+    placed_ = true;
+    return S_OK;
 }
 
-HRESULT FileReplacement::KeepApart() {
+HRESULT FileReplacement::PutInPlace(const StorageImage& image, const LastSaved& lastSaved) {
     if (copy_.empty()) return E_UNEXPECTED;
-    Keep();
+    if (inPlace_) return WriteInPlace(image, lastSaved);
+    const HRESULT renamed = Rename(lastSaved);
+    if (renamed != HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)) return renamed;
+    // The folder may refuse the rename while the file itself takes writing.
+    const HRESULT written = WriteInPlace(image, lastSaved);
+    return touched_ || SUCCEEDED(written) || written == VO_E_FILECHANGED ? written : renamed;
+}
+
+HRESULT FileReplacement::Keep() {
+    keep_ = true;
+    if (copy_.empty()) return kept_.empty() ? E_UNEXPECTED : S_OK;
+    if (!kept_.empty()) return S_OK;
     return NoThrow([&] {
-        std::wstring apart = copy_;
-        apart.insert(apart.size() - (apart.size() >= 4 && apart.compare(apart.size() - 4, 4, L".new") == 0 ? 4 : 0),
-                     L"." + std::to_wstring(GetCurrentProcessId()));
-        if (apart.size() >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        if (!MoveFileExW(copy_.c_str(), apart.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return LastError();
-        copy_ = apart;
-        return S_OK;
+        if (journal_ && touched_) return sides_.CopyToKept(copy_, &kept_);
+        const HRESULT hr = sides_.MoveToKept(copy_, &kept_);
+        if (SUCCEEDED(hr)) {
+            copy_.clear();
+            journal_ = false;
+        }
+        return hr;
     });
 }

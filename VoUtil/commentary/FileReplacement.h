@@ -1,52 +1,76 @@
 // FileReplacement: new content for a notes file, written whole and flushed as a copy first
-// ("<file>.new" beside the file, or in the temporary folder when the file's folder takes no
-// new file) and then put in the file's place: by one rename where the file has one name,
-// else by writing it into the file itself and reading it back. A symbolic link is followed
-// to the file it names, which is the one replaced, and the file keeps its attributes and
-// creation time. At no moment is the file being overwritten the only whole copy of the
-// notes: the copy stays until the file holds the same. A copy that was not put in place is
-// deleted with the object, unless it is kept.
+// (SideFiles' scratch name beside the file, or in the temporary folder when the file's
+// folder takes no new file) and then put in the file's place: by one rename where the file
+// has one name, else by writing it into the file itself. A symbolic link is followed to the
+// file it names, which is the one replaced, and the file keeps its attributes and creation
+// time. Just before the file is replaced it is checked once more against the file as last
+// saved: one another program has changed is never replaced.
+//
+// A write in place first renames the copy to the file's journal: until the file holds the
+// same and has been read back, the journal is the whole of the new content, and an open of
+// the file finishes the write from it (UnfinishedWrite). At no moment is the file being
+// overwritten the only whole copy of the notes. A copy that was not put in place is deleted
+// with the object, unless it is kept for the reader; a journal beside a partly written file
+// is never deleted.
 #pragma once
 #include <windows.h>
 #include <string>
 #include "FileFacts.h"
 #include "Handles.h"
+#include "SideFiles.h"
 
+class LastSaved;
 class StorageImage;
 
 class FileReplacement {
 public:
-    explicit FileReplacement(FileFacts target) : target_(std::move(target)) {}
+    // exists: whether the file was there when the save began (a file that has gone is
+    // written anew, and one that appears meanwhile is another program's). fileTorn: an
+    // earlier save of this commentary left the file partly written, and its journal stays
+    // until a save replaces the file whole.
+    FileReplacement(FileFacts target, bool exists, bool fileTorn);
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement();
 
-    // Writes the copy (replacing one left by an earlier attempt) and flushes it to disk. A
-    // full disk answers STG_E_MEDIUMFULL, as the storage code does.
+    // Writes the copy and flushes it to disk. A full disk answers STG_E_MEDIUMFULL, as the
+    // storage code does.
     HRESULT Write(const StorageImage& image);
-    const std::wstring& Copy() const { return copy_; }
-    // Puts the image in the file's place. Where the rename is refused, the file is written in
-    // place instead when it can be opened for that alone; otherwise the rename's error is
-    // answered and the file is untouched.
-    HRESULT PutInPlace(const StorageImage& image);
-    // Whether a failed PutInPlace got as far as writing into the file: then the copy is the
-    // whole new content and is kept.
+    // Where the notes lie on disk: the copy, or once kept, the kept copy.
+    const std::wstring& Copy() const { return kept_.empty() ? copy_ : kept_; }
+    // Puts the image in the file's place when the file is as last saved (else
+    // VO_E_FILECHANGED, and nothing is written). Where the rename is refused, the file is
+    // written in place instead when it can be opened for that alone; otherwise the rename's
+    // error is answered and the file is untouched.
+    HRESULT PutInPlace(const StorageImage& image, const LastSaved& lastSaved);
+    // The file's stamp as the save left it: after a successful PutInPlace, and after one that
+    // failed once it had written into the file.
+    const FileStamp& Stamp() const { return stamp_; }
+    // Whether a failed PutInPlace got as far as writing into the file: then the journal
+    // beside it is the whole new content and stays for the next open.
     bool FileTouched() const { return touched_; }
-    // Leaves the copy on disk: it holds notes the file does not.
-    void Keep() { kept_ = true; }
-    // Keeps the copy under a name of this process ("<file>.<process id>.new") where no save
-    // of the file, by this or another program, writes over it.
-    HRESULT KeepApart();
+    // Keeps the notes for the reader under a free name of their own (SideFiles' kept copy),
+    // which Copy() answers from then on. A journal stays where it is, and a copy of it is kept.
+    HRESULT Keep();
 
 private:
     HRESULT CreateCopy(FileHandle* file);
-    HRESULT Rename();
-    HRESULT WriteInPlace(const StorageImage& image);
+    HRESULT CheckTarget(const LastSaved& lastSaved) const;
+    HRESULT Rename(const LastSaved& lastSaved);
+    HRESULT MakeJournal(const StorageImage& image);
+    HRESULT WriteInPlace(const StorageImage& image, const LastSaved& lastSaved);
 
     FileFacts target_;
-    std::wstring copy_;
+    bool exists_;
+    bool fileTorn_;
+    SideFiles sides_;
+    std::wstring copy_;     // the scratch copy, or the journal once it is one
+    std::wstring kept_;     // the copy kept for the reader
+    SideFiles::Where where_ = SideFiles::kBeside;
     bool inPlace_ = false;  // the file has several names, or its folder takes no new file
+    bool journal_ = false;  // copy_ is the file's journal
     bool placed_ = false;
-    bool kept_ = false;
     bool touched_ = false;
+    bool keep_ = false;     // the notes stay on disk, under a kept name or where they are
+    FileStamp stamp_;
 };

@@ -7,9 +7,6 @@
 
 namespace {
 
-// A notes file this large or larger is not held in memory (nor saved).
-constexpr LONGLONG kMaxImageSize = 0x20000000;
-
 HRESULT LastError() {
     const DWORD err = GetLastError();
     return HRESULT_FROM_WIN32(err ? err : ERROR_READ_FAULT);
@@ -21,13 +18,15 @@ HRESULT ReadExactly(HANDLE file, BYTE* data, size_t size) {
     return read == size ? S_OK : STG_E_READFAULT;
 }
 
-// The file opened for reading, and its size when a notes file of that size may be held.
-HRESULT OpenToRead(const std::wstring& file, FileHandle* handle, ULONGLONG* size) {
+// The file opened for reading, shared with readers only, so that no one writes it meanwhile.
+HRESULT OpenToRead(const std::wstring& file, FileHandle* handle) {
     handle->Reset(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!handle->IsValid()) return LastError();
+    return handle->IsValid() ? S_OK : LastError();
+}
+
+HRESULT SizeOf(HANDLE file, ULONGLONG* size) {
     LARGE_INTEGER n;
-    if (!GetFileSizeEx(handle->Get(), &n)) return LastError();
-    if (n.QuadPart <= 0 || n.QuadPart >= kMaxImageSize) return STG_E_DOCFILETOOLARGE;
+    if (!GetFileSizeEx(file, &n)) return LastError();
     *size = static_cast<ULONGLONG>(n.QuadPart);
     return S_OK;
 }
@@ -39,11 +38,14 @@ void StorageImage::Clear() {
     bytes_.Reset();
 }
 
-HRESULT StorageImage::Read(const std::wstring& file) {
+HRESULT StorageImage::Read(const std::wstring& file, FileStamp* stamp) {
     Clear();
     FileHandle handle;
     ULONGLONG size = 0;
-    HRESULT hr = OpenToRead(file, &handle, &size);
+    HRESULT hr = OpenToRead(file, &handle);
+    if (SUCCEEDED(hr)) hr = SizeOf(handle.Get(), &size);
+    // A notes file this large is not held in memory (nor saved).
+    if (SUCCEEDED(hr) && (size == 0 || size >= kMaxNotesFileSize)) hr = STG_E_DOCFILETOOLARGE;
     ComPtr<ChunkedLockBytes> bytes;
     if (SUCCEEDED(hr)) hr = ChunkedLockBytes::Create(&bytes);
     if (FAILED(hr)) return hr;
@@ -57,32 +59,84 @@ HRESULT StorageImage::Read(const std::wstring& file) {
             if (FAILED(hr)) return hr;
             at.QuadPart += n;
         }
+        if (stamp) *stamp = ReadFileStamp(handle.Get());
         bytes_ = std::move(bytes);
         return S_OK;
     });
 }
 
 // Compares the file with the bytes slice by slice, holding no second copy of them.
-HRESULT StorageImage::SameAs(const std::wstring& file, bool* same) const {
+HRESULT StorageImage::SameAs(HANDLE file, bool* same) const {
     *same = false;
-    FileHandle handle;
     ULONGLONG size = 0;
-    HRESULT hr = OpenToRead(file, &handle, &size);
-    if (FAILED(hr) || size != Size()) return hr;
-    FileComparer comparer(handle.Get());
+    HRESULT hr = SizeOf(file, &size);
+    if (FAILED(hr) || size != Size() || !HasBytes()) return hr;
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return LastError();
+    FileComparer comparer(file);
     hr = ForEachSlice([&](const BYTE* data, size_t n) { return comparer.Next(data, n); });
     if (FAILED(hr)) return hr;
-    *same = comparer.Finish() == S_OK;
+    hr = comparer.Finish();
+    if (FAILED(hr)) return hr;
+    *same = hr == S_OK;
     return S_OK;
 }
 
-HRESULT StorageImage::Reread(const std::wstring& file) {
-    bool same = false;
-    if (HasBytes() && !storage_ && SUCCEEDED(SameAs(file, &same)) && same) return S_OK;
+HRESULT StorageImage::SameAs(const std::wstring& file, bool* same) const {
+    *same = false;
+    FileHandle handle;
+    const HRESULT hr = OpenToRead(file, &handle);
+    return FAILED(hr) ? hr : SameAs(handle.Get(), same);
+}
+
+HRESULT StorageImage::Reread(const std::wstring& file, FileStamp* stamp) {
+    if (HasBytes() && !storage_) {
+        FileHandle handle;
+        bool same = false;
+        if (SUCCEEDED(OpenToRead(file, &handle)) && SUCCEEDED(SameAs(handle.Get(), &same)) && same) {
+            if (stamp) *stamp = ReadFileStamp(handle.Get());
+            return S_OK;
+        }
+    }
     StorageImage read;
-    HRESULT hr = read.Read(file);
+    HRESULT hr = read.Read(file, stamp);
     if (SUCCEEDED(hr)) *this = std::move(read);
     return hr;
+}
+
+HRESULT StorageImage::WriteTo(HANDLE file) const {
+    constexpr DWORD kWriteSlice = 1u << 20;
+    return ForEachSlice([&](const BYTE* data, size_t size) {
+        while (size > 0) {
+            const DWORD slice = size < kWriteSlice ? static_cast<DWORD>(size) : kWriteSlice;
+            DWORD written = 0;
+            if (!WriteFile(file, data, slice, &written, nullptr)) {
+                const DWORD err = GetLastError();
+                if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL) return STG_E_MEDIUMFULL;
+                return HRESULT_FROM_WIN32(err ? err : ERROR_WRITE_FAULT);
+            }
+            if (written != slice) return STG_E_MEDIUMFULL;
+            data += written;
+            size -= written;
+        }
+        return S_OK;
+    });
+}
+
+HRESULT LastSaved::Check(HANDLE file) const {
+    if (ReadFileStamp(file) == stamp_) return S_OK;
+    bool same = false;
+    const HRESULT hr = image_.SameAs(file, &same);
+    return FAILED(hr) ? hr : same ? S_OK : S_FALSE;
+}
+
+HRESULT LastSaved::Check(const std::wstring& file) const {
+    FileFacts facts;
+    HRESULT hr = ReadFileFacts(file, &facts);
+    if (FAILED(hr) || facts.stamp == stamp_) return hr;
+    bool same = false;
+    hr = image_.SameAs(file, &same);
+    return FAILED(hr) ? hr : same ? S_OK : S_FALSE;
 }
 
 HRESULT StorageImage::EditCopyOf(const StorageImage& from) {

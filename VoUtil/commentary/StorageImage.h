@@ -10,6 +10,7 @@
 #include <utility>
 #include "ChunkedLockBytes.h"
 #include "ComPtr.h"
+#include "FileFacts.h"
 
 class StorageImage {
 public:
@@ -17,11 +18,12 @@ public:
     StorageImage(StorageImage&&) = default;
     StorageImage& operator=(StorageImage&&) = default;
 
-    // The bytes of a file, read whole (the storage code does not open the file).
-    HRESULT Read(const std::wstring& file);
+    // The bytes of a file, read whole (the storage code does not open the file), and when
+    // asked the file's stamp as the same handle saw it: no one writes the file meanwhile.
+    HRESULT Read(const std::wstring& file, FileStamp* stamp = nullptr);
     // The same, but bytes that are the file's already are kept as they are. Unchanged when
     // it fails.
-    HRESULT Reread(const std::wstring& file);
+    HRESULT Reread(const std::wstring& file, FileStamp* stamp = nullptr);
     // A copy of another image's bytes, open for writing through Storage().
     HRESULT EditCopyOf(const StorageImage& from);
     IStorage* Storage() const { return storage_.Get(); }
@@ -36,18 +38,44 @@ public:
     // bytes or the storage is open for writing.
     template <class F>
     HRESULT ForEachSlice(F&& f) const;
+    // Writes the bytes to a file open for writing, at its current position; a full disk
+    // answers STG_E_MEDIUMFULL, as the storage code does.
+    HRESULT WriteTo(HANDLE file) const;
     // A storage over the bytes (mode as StgOpenStorage takes it). Only a transacted one may
     // be opened for writing: the image itself is never changed through it.
     HRESULT Open(DWORD mode, IStorage** out) const;
 
-    // Whether the file holds exactly the image's bytes; the error when it cannot be read.
+    // Whether the file holds exactly the image's bytes; the error when it cannot be read. A
+    // file of any size is compared (one larger than any image is simply not the same).
     HRESULT SameAs(const std::wstring& file, bool* same) const;
+    // The same for a file open for reading, read from its start.
+    HRESULT SameAs(HANDLE file, bool* same) const;
 
 private:
 
     ComPtr<ChunkedLockBytes> bytes_;
     ComPtr<IStorage> storage_;
 };
+
+// Whether a file is as a commentary last read or wrote it: it has the stamp it had then, or
+// else (a stamp may change without the content) the same bytes as the image of it.
+class LastSaved {
+public:
+    LastSaved(const StorageImage& image, const FileStamp& stamp) : image_(image), stamp_(stamp) {}
+    // S_OK when it is, S_FALSE when another program has changed it, or the error of reading
+    // it. The handle needs read access.
+    HRESULT Check(HANDLE file) const;
+    // The same by path: only the stamp is read unless it differs. A file that is not there
+    // answers its error.
+    HRESULT Check(const std::wstring& file) const;
+
+private:
+    const StorageImage& image_;
+    FileStamp stamp_;
+};
+
+// The largest notes file held in memory and saved, plus one: 512 MiB.
+constexpr ULONGLONG kMaxNotesFileSize = 0x20000000;
 
 template <class F>
 HRESULT StorageImage::ForEachSlice(F&& f) const {

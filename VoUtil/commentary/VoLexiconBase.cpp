@@ -4,7 +4,9 @@
 #include "ComPtr.h"
 #include "FileReplacement.h"
 #include "LexDates.h"
+#include "SideFiles.h"
 #include "StorageImage.h"
+#include "UnfinishedWrite.h"
 #include "VarInt.h"
 
 namespace {
@@ -58,9 +60,11 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::NonDelegatingQueryInterface(REFIID iid,
 void VoLexiconBase::Unload() {
     storage_.Reset();
     // The copy of the file as last saved goes only when the file passes the structure
-    // check; otherwise it stays beside it, for the reader to recover the notes from.
-    if (backup_.IsMade() && CheckCompoundFile(path_.c_str()) != S_OK) backup_.Abandon();
+    // check, and while no write of its left it in part; otherwise it stays beside it, for the
+    // reader to recover the notes from and for the next open to finish the write by.
+    if (backup_.IsMade() && (tornWrite_ || CheckCompoundFile(path_.c_str()) != S_OK)) backup_.Abandon();
     backup_.Discard();
+    tornWrite_ = false;
     saved_.Clear();
     list_.Clear();
     collation_.reset();
@@ -303,13 +307,6 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::GetClassID(CLSID* id) {
     return S_OK;
 }
 
-HRESULT VoLexiconBase::OpenStorage(DWORD* mode, IStorage** out) {
-    HRESULT hr = StgOpenStorage(path_.c_str(), nullptr, *mode, nullptr, 0, out);
-    if (SUCCEEDED(hr) || *mode == kReadOnlyMode) return hr;
-    *mode = kReadOnlyMode;
-    return StgOpenStorage(path_.c_str(), nullptr, *mode, nullptr, 0, out);
-}
-
 // A file that cannot be opened even for reading (another program holds it) is read from a
 // fresh copy in the temporary folder. The copy is made anew every time: one left there by
 // an earlier run may be older than the file.
@@ -371,10 +368,22 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
             }
         }
     } else {
+        // A write in place that may not have finished is finished, or its notes kept aside,
+        // before the file is read at all (UnfinishedWrite).
+        FileFacts facts;
+        const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
+        UnfinishedWrite unfinished(target, path_);
+        if (!readOnly) hr = unfinished.Resolve();
+        if (FAILED(hr)) {
+            TellKeptCopies(target);
+            Unload();
+            return hr;
+        }
         // A file whose structure is damaged is refused before the storage code sees it. One
         // that cannot be read now (another program holds it) is checked as its copy.
         hr = CheckCompoundFile(path);
         if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) {
+            TellKeptCopies(target);
             Unload();
             return hr;
         }
@@ -382,38 +391,56 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
         // without damage is opened for reading only, and the caller is told why.
         const bool unsafeNames = hr == STG_E_INVALIDNAME;
         openMode_ = readOnly || unsafeNames ? kReadOnlyMode : kReadWriteMode;
-        // A save starts from the file as last saved, held in memory: a file that cannot be
-        // read into it opens for reading only. The file as last saved also lies beside it
-        // while it is open for writing.
-        if (openMode_ == kReadWriteMode && FAILED(saved_.Read(path_))) openMode_ = kReadOnlyMode;
-        if (openMode_ == kReadWriteMode) stamp_ = ReadFileStamp(path_);
-        if (openMode_ == kReadWriteMode) backup_.Make(path_);
-        hr = OpenStorage(&openMode_, storage.Put());
+        hr = OpenSaved(storage.Put());
         if (FAILED(hr)) {
             // When the copy cannot be read either, the reason the file itself could not be
             // opened is the one the caller needs.
             openMode_ = kReadOnlyMode;
             if (SUCCEEDED(OpenTemporaryCopy(storage.Put()))) hr = S_OK;
         }
-        if (openMode_ != kReadWriteMode) {
-            backup_.Discard();
-            saved_.Clear();
-        }
+        if (openMode_ != kReadWriteMode) saved_.Clear();
+        // The file as last saved also lies beside it while it is open for writing, unless
+        // it may be other than a whole save.
+        if (openMode_ == kReadWriteMode && !unfinished.InDoubt()) backup_.Make(path_, saved_);
         if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Load(storage.Get());
         if (SUCCEEDED(hr) && unsafeNames && !readOnly) hr = VO_S_READONLYDAMAGED;
+        // Notes that earlier saves could not put in the file are named to the caller.
+        if (!readOnly && TellKeptCopies(target) && SUCCEEDED(hr)) hr = VO_S_UNSAVEDNOTESKEPT;
     }
     if (FAILED(hr)) Unload();
     return hr;
+}
+
+// Opens the file's storage in openMode_, falling back to reading only. For writing, the
+// file is first read whole into the image a save starts from, and the storage must be over
+// the very bytes read: a file replaced between the two is read again. A file that cannot be
+// read into the image opens for reading only.
+HRESULT VoLexiconBase::OpenSaved(IStorage** out) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1; openMode_ == kReadWriteMode && attempt <= kAttempts; ++attempt) {
+        if (FAILED(saved_.Read(path_, &stamp_))) break;
+        ComPtr<IStorage> storage;
+        const HRESULT hr = StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+        if (FAILED(hr)) break;
+        if (ReadFileStamp(path_) == stamp_) {
+            *out = storage.Detach();
+            return S_OK;
+        }
+    }
+    saved_.Clear();
+    openMode_ = kReadOnlyMode;
+    return StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, out);
 }
 
 // A save starts from a copy in memory of the file as last saved, writes what changed since
 // into it, and writes the result out whole as a copy that is checked before it takes the
 // file's place (FileReplacement: by a rename, or written into the file where a rename
 // cannot serve). A file that another program has changed since this commentary last read
-// or wrote it is never replaced. A save that fails leaves the file as the last save left it
-// (or, where it failed while writing in place, a checked copy of the new content beside it
-// or in the temporary folder) and the commentary with every change since, so that the next
-// save can succeed; a copy kept on disk is named in the thread's error information.
+// or wrote it is never replaced: that is checked at the last moment. A save that fails
+// leaves the file as the last save left it (or, where it failed while writing in place, the
+// file's journal beside it for the next open to finish the write from) and the commentary
+// with every change since, so that the next save can succeed; a copy kept on disk for the
+// reader is named in the thread's error information.
 HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
     if (path || !storage_) return E_NOTIMPL;
     if (!StorageWritable()) return E_ACCESSDENIED;
@@ -426,31 +453,34 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
         if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Save(image.Storage(), TRUE);
         if (SUCCEEDED(hr)) hr = image.Close();
         if (FAILED(hr)) return hr;
+        // The notes are held in memory whole: a file that would reach the limit is not
+        // written, and the commentary goes on as it was.
+        if (image.Size() >= kMaxNotesFileSize) return STG_E_DOCFILETOOLARGE;
         // A file that has gone is written anew; nothing of another writer is lost by that.
         FileFacts facts;
         hr = ReadFileFacts(path_, &facts);
         const bool gone = hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         if (gone) facts.target = path_;
         else if (FAILED(hr)) return hr;
-        FileReplacement replacement(facts);
+        FileReplacement replacement(facts, !gone, tornWrite_);
         hr = replacement.Write(image);
         if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.Copy());
         if (FAILED(hr)) return hr;
+        // A write that stops part way is finished from the copy of the file as last saved
+        // and the journal (UnfinishedWrite): that copy must be there first.
+        if (!backup_.IsMade()) backup_.Make(path_, saved_);
         // A file that is held open cannot be replaced: the commentary lets go of it first.
         hr = HandsOffStorage();
-        if (SUCCEEDED(hr) && !gone) hr = CheckUnchangedByOthers(facts);
-        if (hr == VO_E_FILECHANGED) {
-            replacement.KeepApart();
-            TellKeptCopy(replacement.Copy());
-            GoOnFromImage(image);
-            return hr;
-        }
-        if (SUCCEEDED(hr)) hr = replacement.PutInPlace(image);
+        if (SUCCEEDED(hr)) hr = replacement.PutInPlace(image, LastSaved(saved_, stamp_));
         if (FAILED(hr)) {
             if (replacement.FileTouched()) {
-                // The file may hold part of the new content: it is not opened again, and the
-                // checked copy is the whole of it.
-                stamp_ = ReadFileStamp(path_);
+                // The file may hold part of the new content: it is not opened again, and
+                // the journal beside it is the whole of it.
+                tornWrite_ = true;
+                if (replacement.Stamp().known) stamp_ = replacement.Stamp();
+            }
+            if (replacement.FileTouched() || hr == VO_E_FILECHANGED) {
+                replacement.Keep();
                 TellKeptCopy(replacement.Copy());
                 GoOnFromImage(image);
             } else {
@@ -458,21 +488,13 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
             }
             return hr;
         }
+        tornWrite_ = false;
         saved_ = std::move(image);
-        stamp_ = ReadFileStamp(path_);
+        stamp_ = replacement.Stamp();
         saveUncompleted_ = true;
-        backup_.Make(path_);
+        backup_.Make(path_, saved_);
         return S_OK;
     });
-}
-
-// The file is as this commentary last read or wrote it: the same stamp, or else the same
-// bytes as the file as last saved (a stamp may change without the content).
-HRESULT VoLexiconBase::CheckUnchangedByOthers(const FileFacts& facts) const {
-    if (facts.stamp == stamp_) return S_OK;
-    bool same = false;
-    const HRESULT hr = saved_.SameAs(path_, &same);
-    return FAILED(hr) ? hr : same ? S_OK : VO_E_FILECHANGED;
 }
 
 // The new file must pass the whole structure check, its names included, and open in the
@@ -487,13 +509,15 @@ HRESULT VoLexiconBase::CheckSavedFile(const std::wstring& file) const {
 }
 
 // The file could not be replaced and is as the last save left it. The commentary goes on
-// from it with every change since: the file is opened again and the changes are copied
-// into its transaction from the image. Where that fails the commentary goes on from the
-// image itself, and the copy stays on disk as the one copy of the changes there.
+// from it with every change since: the file is opened again (and must still be the file as
+// last saved) and the changes are copied into its transaction from the image. Where that
+// fails the commentary goes on from the image itself, and the copy is kept on disk as the
+// one copy of the changes there.
 void VoLexiconBase::ResumeUnsaved(const StorageImage& image, FileReplacement& replacement) {
     if (storage_) return;
     ComPtr<IStorage> storage, changes;
     HRESULT hr = StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+    if (SUCCEEDED(hr) && ReadFileStamp(path_) != stamp_) hr = VO_E_FILECHANGED;
     if (SUCCEEDED(hr)) hr = image.Open(kReadImageMode, changes.Put());
     if (SUCCEEDED(hr)) hr = CopyChangedEntries(changes.Get(), storage.Get());
     if (SUCCEEDED(hr)) {
@@ -513,15 +537,33 @@ void VoLexiconBase::GoOnFromImage(const StorageImage& image) {
 }
 
 // The caller learns where the notes that are not in the file lie on disk through the
-// thread's error information: its description is the copy's full path.
-void VoLexiconBase::TellKeptCopy(const std::wstring& copy) const {
+// thread's error information: its description is the copies' full paths, one a line.
+void VoLexiconBase::TellKeptCopy(const std::wstring& copies) const {
     ComPtr<ICreateErrorInfo> create;
-    if (copy.empty() || FAILED(CreateErrorInfo(create.Put()))) return;
+    if (copies.empty() || FAILED(CreateErrorInfo(create.Put()))) return;
     create->SetGUID(IID_IPersistFile);
     create->SetSource(const_cast<LPOLESTR>(L"VoUtil"));
-    create->SetDescription(const_cast<LPOLESTR>(copy.c_str()));
+    create->SetDescription(const_cast<LPOLESTR>(copies.c_str()));
     ComPtr<IErrorInfo> info;
     if (SUCCEEDED(create.As(IID_IErrorInfo, &info))) SetErrorInfo(0, info.Get());
+}
+
+bool VoLexiconBase::TellKeptCopies(const std::wstring& target) const {
+    return NoThrow([&] {
+               std::wstring list;
+               for (const std::wstring& copy : SideFiles(target).KeptCopies())
+                   list += (list.empty() ? L"" : L"\n") + copy;
+               TellKeptCopy(list);
+               return list.empty() ? S_FALSE : S_OK;
+           }) == S_OK;
+}
+
+// The commentary goes on from the file as it last saved it, holding no handle on the file:
+// the file cannot be opened again, or is no longer the one it wrote.
+HRESULT VoLexiconBase::GoOnFromSaved(bool saveReachedDisk) {
+    GoOnFromImage(saved_);
+    if (!saveReachedDisk || !storage_) return E_UNEXPECTED;
+    return static_cast<IPersistStorage*>(this)->SaveCompleted(storage_.Get());
 }
 
 HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
@@ -531,29 +573,36 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
     saveUncompleted_ = false;
     return NoThrow([&] {
         std::wstring file = path ? std::wstring(path) : path_;
+        const bool writable = openMode_ == kReadWriteMode && saved_.HasBytes();
+        // After this commentary's save, the file must be what it wrote: one another program
+        // has put in its place since is never taken for the file as last saved (the next
+        // save is refused then). A save that reached the disk counts as done either way.
+        const bool ownSave = saveReachedDisk && file == path_ && writable;
         HRESULT hr = S_OK;
-        if (openMode_ == kReadWriteMode) {
+        if (ownSave) {
+            if (LastSaved(saved_, stamp_).Check(file) != S_OK) return GoOnFromSaved(true);
+            stamp_ = ReadFileStamp(file);
+        } else if (openMode_ == kReadWriteMode) {
             // The file as it is now is what the next save starts from (the caller may have
-            // changed it while the commentary let go of it).
-            // A file whose stamp is the one this commentary's save left is what it wrote.
-            const FileStamp now = ReadFileStamp(file);
-            if (!(saveReachedDisk && file == path_ && now == stamp_)) hr = saved_.Reread(file);
-            if (SUCCEEDED(hr)) stamp_ = now;
+            // changed it while the commentary let go of it, or named another file).
+            hr = saved_.Reread(file, &stamp_);
             // Another file is saved into from now on: the copy beside it is of that file.
-            if (SUCCEEDED(hr) && file != path_) backup_.Make(file);
+            if (SUCCEEDED(hr) && file != path_) backup_.Make(file, saved_);
         }
         ComPtr<IStorage> storage;
         if (SUCCEEDED(hr)) hr = StgOpenStorage(file.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+        // Held from now on, the file can no longer be replaced; it must still be the one found.
+        if (SUCCEEDED(hr) && ownSave && ReadFileStamp(file) != stamp_) return GoOnFromSaved(true);
         if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->SaveCompleted(storage.Get());
         if (SUCCEEDED(hr)) {
             path_ = file;
-        } else if (file == path_ && openMode_ == kReadWriteMode && saved_.HasBytes()) {
+        } else if (file == path_ && writable) {
             // The file cannot be opened again at once (another program holds it). The
             // commentary goes on from what it saved, holding no handle on the file; a save
             // that reached the disk counts as done, and the next save replaces the file
             // only while no other program has changed it since.
-            GoOnFromImage(saved_);
-            if (saveReachedDisk && storage_) hr = static_cast<IPersistStorage*>(this)->SaveCompleted(storage_.Get());
+            const HRESULT completed = GoOnFromSaved(saveReachedDisk);
+            if (saveReachedDisk) hr = completed;
         }
         return hr;
     });

@@ -83,13 +83,15 @@ protected:
     DWORD storageMode_ = 0;
 
 private:
-    HRESULT OpenStorage(DWORD* mode, IStorage** out);
+    HRESULT OpenSaved(IStorage** out);
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
-    HRESULT CheckUnchangedByOthers(const FileFacts& facts) const;
-    void TellKeptCopy(const std::wstring& copy) const;
+    void TellKeptCopy(const std::wstring& copies) const;
+    // Names the kept copies of the file's notes in the error information; whether there are any.
+    bool TellKeptCopies(const std::wstring& target) const;
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
+    HRESULT GoOnFromSaved(bool saveReachedDisk);
     void Unload();
 
     char name_[64] = "";
@@ -100,4 +102,5 @@ private:
     FileBackup backup_;       // the same beside the file on disk
     FileStamp stamp_;         // the file as this commentary last read or wrote it
     bool saveUncompleted_ = false;  // a save reached the disk and SaveCompleted has not come
+    bool tornWrite_ = false;  // a save left the file partly written, its journal beside it
 };

@@ -41,7 +41,7 @@ struct SaveFault {
 TEST_F(UserLexSafety, ASaveFailedAtAnyStepKeepsTheFileAndTheNextSaveHoldsEverything) {
     StorageFaults faults;
     std::unique_ptr<FileHeldOpen> holder;
-    const std::string taken = path_ + ".new";
+    const std::string taken = path_ + "." + std::to_string(GetCurrentProcessId()) + ".saving";
     const SaveFault failures[] = {
         {"the edits cannot be read back", STG_E_READFAULT, [&](IVoLexicon*) { faults.failOpenName = L"I_Isak"; },
          [&] { faults.failOpenName.clear(); }},
@@ -143,13 +143,25 @@ TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
         EXPECT_EQ(S_OK, file->IsDirty());
         EXPECT_EQ(edited, Entries(lex.Get()));
     }
+    // The failed save kept its notes in a copy of their own and named it; no later save
+    // writes over it, and the next open names it again.
+    const std::string kept = TakeErrorDescription();
+    ASSERT_EQ(0u, kept.find(path_ + ".")) << kept;
+    EXPECT_EQ(".new", kept.substr(kept.size() - 4));
+    const std::string keptBytes = ReadWholeFile(kept);
     EXPECT_EQ(S_OK, file->Save(nullptr, TRUE));
     EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
     EXPECT_EQ(S_FALSE, file->IsDirty());
     file.Reset();
     lex.Reset();
-    EXPECT_EQ(edited, Entries(Open(path_).Get()));
-    EXPECT_FALSE(FileExists(path_ + ".new"));
+    EXPECT_TRUE(keptBytes == ReadWholeFile(kept));
+    ComPtr<IVoLexicon> again;
+    EXPECT_EQ(VO_S_UNSAVEDNOTESKEPT, OpenCommentary(path_, &again));
+    EXPECT_EQ(kept, TakeErrorDescription());
+    EXPECT_EQ(edited, Entries(again.Get()));
+    again.Reset();
+    ASSERT_TRUE(CopyFileA(kept.c_str(), (path_ + ".kept.vrsn").c_str(), FALSE));
+    EXPECT_EQ(edited, Entries(Open(path_ + ".kept.vrsn").Get()));
 }
 
 // The copy of the file as last saved is deleted with the commentary only when the file on

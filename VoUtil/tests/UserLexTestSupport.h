@@ -62,6 +62,22 @@ inline HRESULT SaveLex(IVoLexicon* lex) {
     return hr;
 }
 
+// The description of the thread's error information (where a save or an open names kept
+// notes), taken; empty without one.
+inline std::string TakeErrorDescription() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return "";
+    BSTR description = nullptr;
+    std::string text;
+    if (SUCCEEDED(info->GetDescription(&description)) && description) {
+        char buffer[MAX_PATH * 8] = "";
+        WideCharToMultiByte(CP_ACP, 0, description, -1, buffer, sizeof buffer, nullptr, nullptr);
+        text = buffer;
+    }
+    SysFreeString(description);
+    return text;
+}
+
 inline HRESULT IsDirty(IVoLexicon* lex) {
     ComPtr<IPersistFile> file;
     lex->QueryInterface(IID_IPersistFile, file.PutVoid());

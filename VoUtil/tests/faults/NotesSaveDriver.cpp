@@ -7,14 +7,19 @@
 //   open PATH          the notes file opened through OpenVoLexFile, kept open
 //   add TITLE          a new entry; prints its id
 //   set ID TEXT        the entry's text (the rest of the line)
-//   fill ID N          the entry's text: N times "x"
+//   fill ID N [C]      the entry's text: N times "x" (or the character C)
 //   save               IPersistFile::Save, and SaveCompleted after a successful one
 //   save-loop N        N saves, each of entry 1 with a text of 2,000,000 times "x" or "y"
 //                      by turns
 //   save-only          IPersistFile::Save alone
 //   completed          IPersistFile::SaveCompleted
-//   kept               where the last failed save kept the notes on disk (its error
-//                      information), relative to the command file's folder
+//   kept               where the last failed save, or the last open, names notes kept on
+//                      disk (its error information), relative to the command file's folder,
+//                      with the part of a kept copy's name that makes it unique written "*"
+//                      ("t.vrsn.*.new"); several are separated by " | "
+//   copy-kept N NAME   copies the Nth of those (from 1) to NAME in the command file's folder
+//   count PATTERN      how many files match PATTERN (wildcards) in the command file's folder,
+//                      or in the temporary folder for "TEMP/PATTERN"
 //   use N              works on writer N (1 to 4; 1 at start) from now on, each with a
 //                      commentary of its own
 //   hold PATH          another handle holds the file open (read, shared for reading)
@@ -23,6 +28,8 @@
 //   attributes PATH    the file's hidden, system and archive attributes ("HSA", "-" for
 //                      each that is not set)
 //   text ID            the entry's text: its length and first 40 characters
+//   tally ID           how many times each character stands in the entry's text, as
+//                      "COUNT CHARACTER" pairs in the order the characters first appear
 //   release            the notes file let go
 //   signal NAME        makes the file NAME (in the command file's folder)
 //   wait NAME          waits (at most 60 s) until the file NAME exists there
@@ -34,6 +41,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "ComPtr.h"
 #include "Handles.h"
 #include "NorwegianNames.h"
@@ -63,7 +71,10 @@ public:
             *result = Hex(Create(rest.substr(0, blank), blank == std::string::npos ? "" : rest.substr(blank + 1)));
         } else if (command == "open") {
             Lex().Reset();
-            *result = Hex(OpenVoLexFile(rest.c_str(), Lex().Put()));
+            SetErrorInfo(0, nullptr);
+            const HRESULT hr = OpenVoLexFile(rest.c_str(), Lex().Put());
+            TakeKept();
+            *result = Hex(hr);
         } else if (command == "add") {
             int id = 0;
             const HRESULT hr = Lex() ? Lex()->AddEntry(rest.c_str(), &id) : E_UNEXPECTED;
@@ -74,7 +85,13 @@ public:
             std::string text;
             args >> id;
             std::getline(args >> std::ws, text);
-            if (command == "fill") text = std::string(static_cast<size_t>(atoi(text.c_str())), 'x');
+            if (command == "fill") {
+                std::istringstream fill(text);
+                size_t n = 0;
+                std::string c;
+                fill >> n >> c;
+                text = std::string(n, c.empty() ? 'x' : c[0]);
+            }
             *result = Hex(Lex() ? Lex()->SetEntryText(id, text.c_str()) : E_UNEXPECTED);
         } else if (command == "save") {
             *result = Hex(Save());
@@ -85,7 +102,18 @@ public:
         } else if (command == "completed") {
             *result = Hex(Completed());
         } else if (command == "kept") {
-            *result = kept_.empty() ? "none" : Relative(kept_);
+            *result = kept_.empty() ? "none" : "";
+            for (const std::string& path : kept_) *result += (result->empty() ? "" : " | ") + Relative(path);
+        } else if (command == "copy-kept") {
+            std::istringstream args(rest);
+            size_t n = 0;
+            std::string name;
+            args >> n >> name;
+            *result = n >= 1 && n <= kept_.size() && CopyFileA(kept_[n - 1].c_str(), (folder_ + name).c_str(), FALSE)
+                          ? "done"
+                          : "failed";
+        } else if (command == "count") {
+            *result = std::to_string(Count(rest));
         } else if (command == "use") {
             const int n = atoi(rest.c_str());
             if (n < 1 || n > kWriters) return false;
@@ -113,6 +141,8 @@ public:
             }
         } else if (command == "text") {
             *result = Text(atoi(rest.c_str()));
+        } else if (command == "tally") {
+            *result = Tally(atoi(rest.c_str()));
         } else if (command == "release") {
             Lex().Reset();
             *result = "done";
@@ -160,18 +190,44 @@ private:
         ComPtr<IPersistFile> file;
         HRESULT hr = Lex() ? Lex().As(IID_IPersistFile, &file) : E_UNEXPECTED;
         if (SUCCEEDED(hr)) hr = file->Save(nullptr, TRUE);
-        kept_.clear();
-        ComPtr<IErrorInfo> info;
-        if (FAILED(hr) && GetErrorInfo(0, info.Put()) == S_OK) {
-            BSTR description = nullptr;
-            if (SUCCEEDED(info->GetDescription(&description)) && description) {
-                char path[MAX_PATH * 2] = "";
-                WideCharToMultiByte(CP_ACP, 0, description, -1, path, sizeof path, nullptr, nullptr);
-                kept_ = path;
-            }
-            SysFreeString(description);
+        if (FAILED(hr)) {
+            TakeKept();
+        } else {
+            kept_.clear();
         }
         return hr;
+    }
+    // The paths in the thread's error information, one a line.
+    void TakeKept() {
+        kept_.clear();
+        ComPtr<IErrorInfo> info;
+        if (GetErrorInfo(0, info.Put()) != S_OK || !info) return;
+        BSTR description = nullptr;
+        if (SUCCEEDED(info->GetDescription(&description)) && description) {
+            char text[MAX_PATH * 8] = "";
+            WideCharToMultiByte(CP_ACP, 0, description, -1, text, sizeof text, nullptr, nullptr);
+            std::istringstream lines(text);
+            std::string line;
+            while (std::getline(lines, line))
+                if (!line.empty()) kept_.push_back(line);
+        }
+        SysFreeString(description);
+    }
+    int Count(const std::string& pattern) const {
+        std::string where = folder_ + pattern;
+        if (pattern.compare(0, 5, "TEMP/") == 0) {
+            char temp[MAX_PATH] = "";
+            GetTempPathA(MAX_PATH, temp);
+            where = temp + pattern.substr(5);
+        }
+        int n = 0;
+        WIN32_FIND_DATAA data;
+        FindHandle find(FindFirstFileA(where.c_str(), &data));
+        if (find.IsValid()) {
+            do ++n;
+            while (FindNextFileA(find.Get(), &data));
+        }
+        return n;
     }
     HRESULT Completed() {
         ComPtr<IPersistFile> file;
@@ -179,37 +235,54 @@ private:
         return SUCCEEDED(hr) ? file->SaveCompleted(nullptr) : hr;
     }
     // A path below the command file's folder without that folder; a path elsewhere (the
-    // temporary folder) as "TEMP/" and its file name.
+    // temporary folder) as "TEMP/" and its file name. The part of a kept copy's name
+    // between the notes file's name and ".new" is written "*".
     std::string Relative(const std::string& path) const {
-        if (!folder_.empty() && _strnicmp(path.c_str(), folder_.c_str(), folder_.size()) == 0)
-            return WithoutPid(path.substr(folder_.size()));
+        std::string name = path;
         char temp[MAX_PATH] = "";
         const DWORD n = GetTempPathA(MAX_PATH, temp);
-        if (n && _strnicmp(path.c_str(), temp, n) == 0) return "TEMP/" + WithoutPid(path.substr(n));
-        return path;
-    }
-    // A name with this process's id in it, written with "PID" for the id, and back.
-    static std::string WithoutPid(std::string name) {
-        const std::string pid = "." + std::to_string(GetCurrentProcessId()) + ".";
-        const size_t at = name.find(pid);
-        if (at != std::string::npos) name.replace(at, pid.size(), ".PID.");
+        if (!folder_.empty() && _strnicmp(path.c_str(), folder_.c_str(), folder_.size()) == 0)
+            name = path.substr(folder_.size());
+        else if (n && _strnicmp(path.c_str(), temp, n) == 0)
+            name = "TEMP/" + path.substr(n);
+        const size_t notes = name.find(".vrsn.");
+        if (notes != std::string::npos && name.size() > notes + 10 && name.compare(name.size() - 4, 4, ".new") == 0)
+            name = name.substr(0, notes + 6) + "*.new";
         return name;
     }
+    // A name with "PID" for this process's id.
     static std::string WithPid(std::string name) {
         const size_t at = name.find(".PID.");
         if (at != std::string::npos) name.replace(at, 5, "." + std::to_string(GetCurrentProcessId()) + ".");
         return name;
     }
     ComPtr<IVoLexicon>& Lex() { return writers_[current_]; }
-    std::string Text(int id) {
+    // The entry's text, or its failure code.
+    HRESULT EntryText(int id, std::string* text) {
         int length = 0;
         HRESULT hr = Lex() ? Lex()->GetEntryTextLength(id, &length) : E_UNEXPECTED;
+        if (FAILED(hr)) return hr;
+        text->assign(static_cast<size_t>(length), '\0');
+        hr = Lex()->GetEntryText(id, &(*text)[0], length);
+        text->resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
+        return hr;
+    }
+    std::string Text(int id) {
+        std::string text;
+        const HRESULT hr = EntryText(id, &text);
+        return FAILED(hr) ? Hex(hr) : std::to_string(text.size()) + " " + text.substr(0, 40);
+    }
+    std::string Tally(int id) {
+        std::string text;
+        const HRESULT hr = EntryText(id, &text);
         if (FAILED(hr)) return Hex(hr);
-        std::string text(static_cast<size_t>(length), '\0');
-        hr = Lex()->GetEntryText(id, &text[0], length);
-        if (FAILED(hr)) return Hex(hr);
-        text.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
-        return std::to_string(text.size()) + " " + text.substr(0, 40);
+        std::string order, result;
+        size_t counts[256] = {};
+        for (unsigned char c : text)
+            if (counts[c]++ == 0) order += static_cast<char>(c);
+        for (unsigned char c : order)
+            result += (result.empty() ? "" : " ") + std::to_string(counts[c]) + " " + static_cast<char>(c);
+        return result.empty() ? "empty" : result;
     }
     bool Exists(const std::string& name) const {
         return GetFileAttributesA((folder_ + WithPid(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -220,7 +293,7 @@ private:
     ComPtr<IVoLexicon> writers_[kWriters];
     int current_ = 0;
     FileHandle held_;
-    std::string kept_;
+    std::vector<std::string> kept_;
 };
 
 }  // namespace

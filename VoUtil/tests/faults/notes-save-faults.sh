@@ -17,11 +17,12 @@ cleanup() {
   mountpoint -q "$small" && umount "$small"
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'end_watchers; cleanup' EXIT
 trap 'exit 1' INT TERM
 
 skip() { echo "skipped: $1"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "chattr +i and mount need root"
+command -v inotifywait > /dev/null || skip "no inotifywait (inotify-tools)"
 touch "$work/probe" && chattr +i "$work/probe" 2>/dev/null || skip "this file system takes no chattr +i"
 chattr -i "$work/probe" && rm -f "$work/probe"
 mkdir -p "$small"
@@ -79,26 +80,38 @@ add Isak -> 2
 fill 2 20000 -> 0x00000000
 save -> 0x00000000
 release -> done
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
+kept -> NOTES.*.new | NOTES.*.new
+copy-kept 1 newest.vrsn -> done
+copy-kept 2 oldest.vrsn -> done
 text 1 -> 2 C1
 text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 exists ../unwritable/Mine.vrsn.bak -> yes
 release -> done
 exists ../unwritable/Mine.vrsn.bak -> no
-exists ../unwritable/Mine.vrsn.new -> no
+count ../unwritable/Mine.vrsn.*.saving -> 0
+count ../unwritable/Mine.vrsn.journal -> 0
+open DIR\\newest.vrsn -> 0x00000000
+text 1 -> 2 C1
+open DIR\\oldest.vrsn -> 0x00000000
+text 1 -> 2 B1
+release -> done
 " ready "chattr +i '$folder/Mine.vrsn'" failed "chattr -i '$folder/Mine.vrsn'"
 
-# The notes let go after a failed save: the file reads as last saved.
+# The notes let go after a failed save: the file reads as last saved, and the copy the
+# failed save kept is named with the two before it.
 run_case let-go-after-failure "$folder/Mine.vrsn" "
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
 set 1 D1 -> 0x00000000
 signal ready -> done
 wait ready.done -> done
 save -> failed
+kept -> NOTES.*.new
 release -> done
 signal released -> done
 wait released.done -> done
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
+kept -> NOTES.*.new | NOTES.*.new | NOTES.*.new
 text 1 -> 2 C1
 text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 " ready "chattr +i '$folder/Mine.vrsn'" released "chattr -i '$folder/Mine.vrsn'"
@@ -147,19 +160,100 @@ set 1 B1 -> 0x00000000
 signal ready -> done
 wait ready.done -> done
 save -> failed
-kept -> TEMP/Mine.vrsn.new
+kept -> TEMP/Mine.vrsn.*.new
+copy-kept 1 kept.vrsn -> done
 signal failed -> done
 wait failed.done -> done
 set 1 C1 -> 0x00000000
 save -> 0x00000000
 kept -> none
 release -> done
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
+kept -> TEMP/Mine.vrsn.*.new
 text 1 -> 2 C1
+open DIR\\kept.vrsn -> 0x00000000
+text 1 -> 2 B1
 release -> done
 " ready "cp '$folder/Mine.vrsn' saved-copy && chattr +i '$folder/Mine.vrsn' '$folder'" \
   failed "cmp -s '$folder/Mine.vrsn' saved-copy && chattr -i '$folder/Mine.vrsn'"
 chattr -i "$folder"
+
+# A file in a folder that takes no new file is written in place, with its journal in the
+# temporary folder. The process is killed at the save's first write into the file: the next
+# open finishes the write from that journal.
+folder="$work/frozen-killed"
+mkdir -p "$folder"
+big=24000000
+run_case frozen-folder-killed "$folder/Mine.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+fill 1 $big x -> 0x00000000
+save -> 0x00000000
+release -> done
+signal frozen -> done
+wait frozen.done -> done
+open NOTES -> 0x00000000
+fill 1 $big y -> 0x00000000
+signal armed -> done
+wait armed.done -> done
+save -> killed
+" frozen "chattr +i '$folder'" armed "watch_then modify '$folder/Mine.vrsn' '' kill"
+run_case frozen-folder-killed-reopened "$folder/Mine.vrsn" "
+open NOTES -> 0x00000000
+tally 1 -> $big y
+release -> done
+exists ../frozen-killed/Mine.vrsn.journal -> no
+"
+chattr -i "$folder"
+
+# Two notes files of one name in two folders that take no new file, both open, each with
+# its copy as last saved in the temporary folder. The first file is then made unwritable:
+# its save fails and keeps the notes in the temporary folder. The second file's save and
+# its closing leave the first's copies alone.
+a="$work/namesake-a" b="$work/namesake-b"
+mkdir -p "$a" "$b"
+run_case namesakes "$a/n.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+set 1 A1 -> 0x00000000
+save -> 0x00000000
+release -> done
+create DIR\\..\\namesake-b\\n.vrsn Mine -> 0x00000000
+add Abraham -> 1
+set 1 B1 -> 0x00000000
+save -> 0x00000000
+release -> done
+signal folders -> done
+wait folders.done -> done
+open NOTES -> 0x00000000
+use 2 -> done
+open DIR\\..\\namesake-b\\n.vrsn -> 0x00000000
+count TEMP/n.vrsn.*.bak -> 2
+set 1 B2 -> 0x00000000
+use 1 -> done
+set 1 A2 -> 0x00000000
+signal file -> done
+wait file.done -> done
+save -> failed
+kept -> TEMP/n.vrsn.*.new
+use 2 -> done
+save -> 0x00000000
+release -> done
+count TEMP/n.vrsn.*.bak -> 1
+use 1 -> done
+release -> done
+signal thawed -> done
+wait thawed.done -> done
+open NOTES -> 0x00040203
+kept -> TEMP/n.vrsn.*.new
+text 1 -> 2 A1
+copy-kept 1 kept.vrsn -> done
+open DIR\\kept.vrsn -> 0x00000000
+text 1 -> 2 A2
+open DIR\\..\\namesake-b\\n.vrsn -> 0x00000000
+text 1 -> 2 B2
+release -> done
+" folders "chattr +i '$a' '$b'" file "chattr +i '$a/n.vrsn'" thawed "chattr -i '$a/n.vrsn' '$a' '$b'"
 
 # A full disk: a 256 KiB drive filled after the notes were opened, then emptied.
 fail_then_mend full-disk "$small/Mine.vrsn" "fill 1 30000" \

@@ -75,8 +75,9 @@ attributes NOTES -> HSA
 # Two writers. Writer 1 saves; at that moment another program holds the file, so that it
 # cannot be opened again: the save reached the disk and counts as done. Writer 2 then opens
 # the file, adds an entry and saves. Writer 1's next save would undo that: it is refused,
-# its notes are kept in a copy of their own beside the file, and the file keeps writer 2's
-# save. Writer 2 saves again over the copy's usual name without touching it.
+# its notes are kept in a copy of their own beside the file (each refused save in one of
+# its own), and the file keeps writer 2's save. A third writer's save leaves the copies as
+# they are, and every open names them.
 run_case two-writers "$work/two-writers/t.vrsn" "$first_save
 open NOTES -> 0x00000000
 set 1 W1 -> 0x00000000
@@ -93,21 +94,80 @@ release -> done
 use 1 -> done
 set 1 W2 -> 0x00000000
 save -> 0x80040202
-kept -> t.vrsn.PID.new
+kept -> t.vrsn.*.new
 text 1 -> 2 W2
 save -> 0x80040202
+kept -> t.vrsn.*.new
 use 3 -> done
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
+kept -> t.vrsn.*.new | t.vrsn.*.new
 text 1 -> 2 W1
 text 2 -> 1 B
 set 2 B2 -> 0x00000000
 save -> 0x00000000
 release -> done
-exists t.vrsn.PID.new -> yes
+count t.vrsn.*.new -> 2
 use 1 -> done
 release -> done
-open NOTES -> 0x00000000
+open NOTES -> 0x00040203
 text 2 -> 2 B2
+copy-kept 1 kept.vrsn -> done
+open DIR\\kept.vrsn -> 0x00000000
+text 1 -> 2 W2
+release -> done
+"
+
+# Two refused saves, each under a fresh Wine server (where a program gets the same process
+# id every time): each keeps its notes in a copy of its own, and neither is written over.
+# The fresh server's prefix is the build's, with its own registry files, so that it gets a
+# server of its own; it is ended after each run.
+fresh="$work/fresh-prefix"
+mkdir -p "$fresh"
+for entry in "$(dirname "$runner")"/wineprefix/* "$(dirname "$runner")"/wineprefix/.[!.]*; do
+  case "$(basename "$entry")" in
+    drive_c|dosdevices) ln -s "$entry" "$fresh/" ;;
+    wineserver) ;;
+    *) cp -a "$entry" "$fresh/" ;;
+  esac
+done
+end_fresh_server() { WINEPREFIX="$fresh" wineserver -k 2>/dev/null; sleep 0.5; }
+trap 'end_fresh_server; rm -rf "$work"' EXIT
+folder="$work/fresh-servers"
+run_case fresh-servers "$folder/t.vrsn" "$first_save
+create DIR\\other1.vrsn Other -> 0x00000000
+add Isak -> 1
+set 1 I1 -> 0x00000000
+save -> 0x00000000
+create DIR\\other2.vrsn Other -> 0x00000000
+add Jakob -> 1
+set 1 J1 -> 0x00000000
+save -> 0x00000000
+release -> done
+"
+opened=0x00000000
+for round in 1 2; do
+  VERSILO_WINEPREFIX="$fresh" run_case "fresh-servers-$round" "$folder/t.vrsn" "
+open NOTES -> $opened
+set 1 S$round -> 0x00000000
+signal swap -> done
+wait swap.done -> done
+save -> 0x80040202
+kept -> NOTES.*.new
+release -> done
+" swap "mv '$folder/other$round.vrsn' '$folder/t.vrsn'"
+  end_fresh_server
+  opened=0x00040203
+done
+run_case fresh-servers-kept "$folder/t.vrsn" "
+count ../fresh-servers/t.vrsn.*.new -> 2
+open NOTES -> 0x00040203
+kept -> NOTES.*.new | NOTES.*.new
+copy-kept 1 newest.vrsn -> done
+copy-kept 2 oldest.vrsn -> done
+open DIR\\newest.vrsn -> 0x00000000
+text 1 -> 2 S2
+open DIR\\oldest.vrsn -> 0x00000000
+text 1 -> 2 S1
 release -> done
 "
 

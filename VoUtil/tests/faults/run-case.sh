@@ -7,7 +7,8 @@ win() { local p="$1"; echo "Z:${p//\//\\}"; }
 
 # Runs the driver on a case's steps, each a line "COMMAND -> RESULT" (NOTES stands for the
 # notes file's Windows path and DIR for the case's folder; a failed save's result may be
-# written "failed", which any failure code answers): the commands go to the driver, the
+# written "failed", which any failure code answers; a last step's result "killed" means the
+# driver is killed during it and prints nothing for it): the commands go to the driver, the
 # results are what it must print. When the driver signals NAME, ACTION is run and
 # "NAME.done" signalled back.
 # Usage: run_case CASE NOTES-PATH STEPS [NAME ACTION]...
@@ -27,14 +28,19 @@ run_case() {
     shift 2
     for _ in $(seq 1 600); do [ -e "$dir/$point" ] || ! kill -0 $pid 2>/dev/null && break; sleep 0.1; done
     if [ ! -e "$dir/$point" ]; then why="the driver never reached $point"; break; fi
-    (cd "$dir" && eval "$action") || why="${why:+$why; }$point: '$action' failed"
+    # In this shell, not a subshell: an action may start a watcher that outlives it.
+    local here="$PWD"
+    { cd "$dir" && eval "$action"; } || why="${why:+$why; }$point: '$action' failed"
+    cd "$here" || return 1
     touch "$dir/$point.done"
   done
-  wait $pid
-  tr -d '\r' < "$dir/out" | sed "s|$notes_win|NOTES|g; s|$dir_win|DIR|g" |
-    awk 'NR == FNR { want[FNR] = $0; next }
+  wait $pid 2>/dev/null
+  end_watchers
+  tr -d '\r' < "$dir/out" | grep -v 'wine-run' | sed "s|$notes_win|NOTES|g; s|$dir_win|DIR|g" |
+    awk 'NR == FNR { want[FNR] = $0; n = FNR; next }
          want[FNR] ~ / -> failed$/ && $0 ~ / -> 0x8[0-9A-F]+$/ { sub(/0x8[0-9A-F]+$/, "failed") }
-         { print }' "$dir/expected" - > "$dir/seen"
+         { print; seen = FNR }
+         END { if (seen == n - 1 && want[n] ~ / -> killed$/) print want[n] }' "$dir/expected" - > "$dir/seen"
   diff -u "$dir/expected" "$dir/seen" > "$dir/diff" || why="${why:+$why; }not as expected"
   if [ -z "$why" ]; then
     echo "ok   $name"
@@ -46,4 +52,41 @@ run_case() {
     cat "$dir/out"
     failures=$((failures + 1))
   fi
+}
+
+# From a case's action (it needs run_case's pid): watches PATH with inotifywait until EVENT
+# happens to it (for a folder, to a file whose name matches the regular expression
+# PATTERN), then kills the driver at once ("kill"), or stops it, runs ACTION and lets it go
+# on. Returns once the watch is set; end_watchers ends watchers that never fired.
+watchers=()
+watch_then() {
+  local event="$1" path="$2" pattern="$3" action="$4" program ready
+  program=$(pgrep -P "$pid" | head -n 1)
+  program="${program:-$pid}"
+  ready=$(mktemp)
+  (
+    if [ -n "$pattern" ]; then
+      inotifywait -e "$event" --include "$pattern" "$path" > /dev/null 2> "$ready"
+    else
+      inotifywait -e "$event" "$path" > /dev/null 2> "$ready"
+    fi || exit 1
+    if [ "$action" = kill ]; then
+      kill -KILL "$program"
+    else
+      kill -STOP "$program"
+      eval "$action"
+      kill -CONT "$program"
+    fi
+  ) &
+  watchers+=($!)
+  for _ in $(seq 1 100); do grep -q 'Watches established' "$ready" && break; sleep 0.1; done
+  grep -q 'Watches established' "$ready"
+  local rc=$?
+  rm -f "$ready"
+  return $rc
+}
+end_watchers() {
+  local w
+  for w in "${watchers[@]}"; do pkill -P "$w" inotifywait 2>/dev/null; kill "$w" 2>/dev/null; wait "$w" 2>/dev/null; done
+  watchers=()
 }

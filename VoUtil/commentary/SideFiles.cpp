@@ -1,0 +1,185 @@
+#include "SideFiles.h"
+#include <algorithm>
+#include <cwchar>
+#include "CompoundFileCheck.h"
+#include "Handles.h"
+
+namespace {
+
+constexpr int kKeptAttempts = 100;
+
+std::wstring FileName(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring Folder(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+bool Exists(const std::wstring& path) {
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+    return text.size() >= end.size() &&
+           _wcsicmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) {
+    return text.size() >= start.size() && _wcsnicmp(text.c_str(), start.c_str(), start.size()) == 0;
+}
+
+bool NameTaken(DWORD err) { return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS; }
+
+HRESULT ErrorOf(DWORD err) { return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED); }
+
+struct Found {
+    std::wstring path;
+    ULONGLONG written;
+};
+
+// The files of a folder whose names match pattern and pass accept.
+template <class Accept>
+void FindFiles(const std::wstring& folder, const std::wstring& pattern, Accept accept, std::vector<Found>* found) {
+    WIN32_FIND_DATAW data;
+    FindHandle find(FindFirstFileW((folder + pattern).c_str(), &data));
+    if (!find.IsValid()) return;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::wstring name = data.cFileName;
+        if (!accept(name)) continue;
+        found->push_back({folder + name, static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                                             data.ftLastWriteTime.dwLowDateTime});
+    } while (FindNextFileW(find.Get(), &data));
+}
+
+}  // namespace
+
+std::wstring SideFiles::TempFolder() {
+    wchar_t folder[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, folder);
+    return n && n < MAX_PATH ? std::wstring(folder, n) : std::wstring();
+}
+
+// FNV-1a over the path's characters in upper case.
+std::wstring SideFiles::PathTag(const std::wstring& path) {
+    std::wstring upper = path;
+    if (!upper.empty()) CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+    unsigned long hash = 2166136261ul;
+    for (wchar_t c : upper) hash = ((hash ^ static_cast<unsigned short>(c)) * 16777619ul) & 0xFFFFFFFFul;
+    wchar_t tag[16];
+    swprintf(tag, 16, L"%08lX", hash);
+    return tag;
+}
+
+std::wstring SideFiles::Named(Where where, const std::wstring& suffix) const {
+    std::wstring name;
+    if (where == kBeside) {
+        name = file_ + suffix;
+    } else {
+        const std::wstring temp = TempFolder();
+        if (temp.empty()) return std::wstring();
+        name = temp + FileName(file_) + L"." + PathTag(file_) + suffix;
+    }
+    return name.size() < MAX_PATH ? name : std::wstring();
+}
+
+std::wstring SideFiles::Scratch(Where where) const {
+    return Named(where, L"." + std::to_wstring(GetCurrentProcessId()) + L".saving");
+}
+
+std::wstring SideFiles::Journal(Where where) const { return Named(where, L".journal"); }
+
+std::wstring SideFiles::Backup(Where where) const { return Named(where, L".bak"); }
+
+std::wstring SideFiles::Existing(const std::wstring& first, const std::wstring& second) {
+    if (Exists(first)) return first;
+    return Exists(second) ? second : std::wstring();
+}
+
+// "<file>.<date>-<time>.new", then "-2", "-3" and on after the time while a name is taken.
+std::wstring SideFiles::FreeKeptName(const std::wstring& from, int attempt) const {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t stamp[40];
+    swprintf(stamp, 40, L".%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+             now.wSecond);
+    std::wstring suffix = stamp;
+    if (attempt > 1) suffix += L"-" + std::to_wstring(attempt);
+    suffix += L".new";
+    const std::wstring temp = TempFolder();
+    const bool inTemp = !temp.empty() && _wcsicmp(Folder(from).c_str(), temp.c_str()) == 0 &&
+                        _wcsicmp(Folder(file_).c_str(), temp.c_str()) != 0;
+    return Named(inTemp ? kInTemp : kBeside, suffix);
+}
+
+HRESULT SideFiles::MoveToKept(const std::wstring& from, std::wstring* kept) const {
+    for (int attempt = 1; attempt <= kKeptAttempts; ++attempt) {
+        const std::wstring name = FreeKeptName(from, attempt);
+        if (name.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        if (MoveFileExW(from.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            *kept = name;
+            return S_OK;
+        }
+        const DWORD err = GetLastError();
+        if (!NameTaken(err)) return ErrorOf(err);
+    }
+    return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
+}
+
+HRESULT SideFiles::CopyToKept(const std::wstring& from, std::wstring* kept) const {
+    for (int attempt = 1; attempt <= kKeptAttempts; ++attempt) {
+        const std::wstring name = FreeKeptName(from, attempt);
+        if (name.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        if (CopyFileW(from.c_str(), name.c_str(), TRUE)) {
+            SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+            *kept = name;
+            return S_OK;
+        }
+        const DWORD err = GetLastError();
+        if (!NameTaken(err)) {
+            DeleteFileW(name.c_str());  // what a failed copy left is no copy of the notes
+            return ErrorOf(err);
+        }
+    }
+    return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
+}
+
+std::vector<std::wstring> SideFiles::KeptCopies() const {
+    std::vector<Found> found;
+    const std::wstring name = FileName(file_);
+    // Beside the file: "<name>.new" and "<name>.<anything>.new", but for the backup's own
+    // copy in the making ("<name>.bak.new").
+    FindFiles(
+        Folder(file_), name + L".*",
+        [&](const std::wstring& candidate) {
+            if (_wcsicmp(candidate.c_str(), (name + L".new").c_str()) == 0) return true;
+            return EndsWith(candidate, L".new") && candidate.size() > name.size() + 5 &&
+                   _wcsicmp(candidate.c_str(), (name + L".bak.new").c_str()) != 0;
+        },
+        &found);
+    const std::wstring temp = TempFolder();
+    if (!temp.empty() && _wcsicmp(temp.c_str(), Folder(file_).c_str()) != 0) {
+        const std::wstring tagged = name + L"." + PathTag(file_);
+        FindFiles(
+            temp, tagged + L".*",
+            [&](const std::wstring& candidate) {
+                return StartsWith(candidate, tagged + L".") && EndsWith(candidate, L".new") &&
+                       candidate.size() > tagged.size() + 5 &&
+                       _wcsicmp(candidate.c_str(), (tagged + L".bak.new").c_str()) != 0;
+            },
+            &found);
+    }
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const Found& f) {
+                                   const HRESULT hr = CheckCompoundFile(f.path.c_str());
+                                   return hr != S_OK && hr != STG_E_INVALIDNAME;
+                               }),
+                found.end());
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.written > b.written; });
+    std::vector<std::wstring> paths;
+    for (const Found& f : found) paths.push_back(f.path);
+    return paths;
+}
