@@ -119,31 +119,30 @@ HRESULT UnfinishedWrite::Resolve() {
         // A journal is made only once it is whole and sound; one that is not is no copy of
         // a save, and the file is left as it is.
         HRESULT hr = fileThere && Sound(journal) ? Classify(journal, &content) : S_OK;
-        if (FAILED(hr)) return hr;
-        if (content == Content::kJournal) {
+        if (SUCCEEDED(hr) && content == Content::kJournal) {
             DeleteFileW(journal.c_str());
             return S_OK;
         }
-        if (content == Content::kBackup || content == Content::kMixed) {
-            bool touched = false;
+        bool touched = false;
+        if (SUCCEEDED(hr) && (content == Content::kBackup || content == Content::kMixed)) {
             hr = Finish(journal, &touched);
             if (SUCCEEDED(hr)) {
                 DeleteFileW(journal.c_str());
                 return S_OK;
             }
-            if (touched || content == Content::kMixed) {
-                // The file is still partly written: the journal stays for the next open, and
-                // the reader is given a copy of it.
-                inDoubt_ = true;
-                sides.CopyToKept(journal, &kept_);
-                return hr;
-            }
-        } else {
-            inDoubt_ = true;
         }
-        // The file is whole as it is: the journal's notes are the reader's to take up. A
-        // journal that cannot be moved is named as it is, and met again at the next open.
-        if (FAILED(sides.MoveToKept(journal, &kept_))) kept_ = journal;
+        if (FAILED(hr) && (touched || content != Content::kBackup)) {
+            // The file may be partly written and is not read now; the journal waits for an
+            // open that can finish the write.
+            remaining_ = journal;
+            return hr;
+        }
+        // The file is whole as it is: the journal's notes become the reader's to take up. A
+        // journal that cannot be moved stays (named to the reader), and is met again at the
+        // next open.
+        inDoubt_ = content != Content::kBackup;
+        std::wstring kept;
+        if (FAILED(sides.MoveToKept(journal, &kept))) remaining_ = journal;
         return S_OK;
     });
 }

@@ -7,8 +7,10 @@
 //     the file as last saved (FileBackup) is what a write in place leaves before, while or
 //     after it writes: the write is finished from the journal, and the journal goes;
 //   - any other file (another program's, or one without that copy to tell by) is left as it
-//     is, and the journal is kept for the reader as a kept copy (SideFiles), as is a copy
-//     of it when the write cannot be finished now.
+//     is, and the journal becomes a copy kept for the reader (SideFiles), as it does when a
+//     write that had not begun cannot be finished now;
+//   - a partly written file whose write cannot be finished now (it cannot be written, or
+//     read) is not opened: the journal stays for a later open, and is named to the reader.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -20,12 +22,13 @@ public:
     UnfinishedWrite(std::wstring target, std::wstring backupOf)
         : target_(std::move(target)), backupOf_(std::move(backupOf)) {}
 
-    // S_OK when there was no journal, or the file may now be opened (with the journal kept
-    // aside when SetAside() says so); otherwise the error of finishing the write, and the
-    // file must not be opened as the notes.
+    // S_OK when there was no journal, or the file may now be opened (the journal's notes
+    // kept for the reader where they are not in it); otherwise the error of finishing the
+    // write, and the file must not be opened as the notes.
     HRESULT Resolve();
-    // Where the journal's notes were kept for the reader; empty when none were.
-    const std::wstring& Kept() const { return kept_; }
+    // The journal when it stays after Resolve (it could not be finished or kept aside);
+    // empty otherwise.
+    const std::wstring& Remaining() const { return remaining_; }
     // Whether the file may be other than a whole save of this program's: no copy of it may be
     // taken as the file as last saved.
     bool InDoubt() const { return inDoubt_; }
@@ -36,6 +39,6 @@ private:
     HRESULT Finish(const std::wstring& journal, bool* touched) const;
 
     std::wstring target_, backupOf_;
-    std::wstring kept_;
+    std::wstring remaining_;
     bool inDoubt_ = false;
 };

@@ -351,63 +351,58 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
 
     VARIANT_BOOL readOnly = VARIANT_FALSE;
     IsOpenReadOnly(&readOnly);
+    // A write in place that may not have finished is finished, or its notes kept aside,
+    // before the file is read at all (UnfinishedWrite). Notes that earlier saves could not
+    // put in the file are named to the caller, whether it opens or not.
+    FileFacts facts;
+    const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
+    UnfinishedWrite unfinished(target, path_);
+    if (!readOnly) hr = unfinished.Resolve();
+    if (SUCCEEDED(hr)) hr = LoadFile(readOnly != VARIANT_FALSE, !unfinished.InDoubt());
+    if (!readOnly && TellKeptCopies(target, unfinished.Remaining()) && SUCCEEDED(hr)) hr = VO_S_UNSAVEDNOTESKEPT;
+    if (FAILED(hr)) Unload();
+    return hr;
+}
+
+// Opens the file at path_ (creating a missing one of a writable kind), reads it and keeps
+// its storage. backup: whether the file may be copied as the file as last saved.
+HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
     ComPtr<IStorage> storage;
-    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
-        if (readOnly) {
-            hr = STG_E_FILENOTFOUND;
-        } else {
-            openMode_ = kReadWriteMode;
-            hr = StgCreateDocfile(path, openMode_ | STGM_FAILIFTHERE, 0, storage.Put());
-            if (SUCCEEDED(hr)) {
-                hr = InitNew(storage.Get());
-                if (FAILED(hr)) {
-                    // Nothing was made of the new file: leave no empty file behind.
-                    storage.Reset();
-                    DeleteFileW(path);
-                }
+    HRESULT hr = S_OK;
+    if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (readOnly) return STG_E_FILENOTFOUND;
+        openMode_ = kReadWriteMode;
+        hr = StgCreateDocfile(path_.c_str(), openMode_ | STGM_FAILIFTHERE, 0, storage.Put());
+        if (SUCCEEDED(hr)) {
+            hr = InitNew(storage.Get());
+            if (FAILED(hr)) {
+                // Nothing was made of the new file: leave no empty file behind.
+                storage.Reset();
+                DeleteFileW(path_.c_str());
             }
         }
-    } else {
-        // A write in place that may not have finished is finished, or its notes kept aside,
-        // before the file is read at all (UnfinishedWrite).
-        FileFacts facts;
-        const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
-        UnfinishedWrite unfinished(target, path_);
-        if (!readOnly) hr = unfinished.Resolve();
-        if (FAILED(hr)) {
-            TellKeptCopies(target);
-            Unload();
-            return hr;
-        }
-        // A file whose structure is damaged is refused before the storage code sees it. One
-        // that cannot be read now (another program holds it) is checked as its copy.
-        hr = CheckCompoundFile(path);
-        if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) {
-            TellKeptCopies(target);
-            Unload();
-            return hr;
-        }
-        // One that reads well but whose directory the storage code could not rewrite
-        // without damage is opened for reading only, and the caller is told why.
-        const bool unsafeNames = hr == STG_E_INVALIDNAME;
-        openMode_ = readOnly || unsafeNames ? kReadOnlyMode : kReadWriteMode;
-        hr = OpenSaved(storage.Put());
-        if (FAILED(hr)) {
-            // When the copy cannot be read either, the reason the file itself could not be
-            // opened is the one the caller needs.
-            openMode_ = kReadOnlyMode;
-            if (SUCCEEDED(OpenTemporaryCopy(storage.Put()))) hr = S_OK;
-        }
-        if (openMode_ != kReadWriteMode) saved_.Clear();
-        // The file as last saved also lies beside it while it is open for writing, unless
-        // it may be other than a whole save.
-        if (openMode_ == kReadWriteMode && !unfinished.InDoubt()) backup_.Make(path_, saved_);
-        if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Load(storage.Get());
-        if (SUCCEEDED(hr) && unsafeNames && !readOnly) hr = VO_S_READONLYDAMAGED;
-        // Notes that earlier saves could not put in the file are named to the caller.
-        if (!readOnly && TellKeptCopies(target) && SUCCEEDED(hr)) hr = VO_S_UNSAVEDNOTESKEPT;
+        return hr;
     }
-    if (FAILED(hr)) Unload();
+    // A file whose structure is damaged is refused before the storage code sees it. One
+    // that cannot be read now (another program holds it) is checked as its copy.
+    hr = CheckCompoundFile(path_.c_str());
+    if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) return hr;
+    // One that reads well but whose directory the storage code could not rewrite without
+    // damage is opened for reading only, and the caller is told why.
+    const bool unsafeNames = hr == STG_E_INVALIDNAME;
+    openMode_ = readOnly || unsafeNames ? kReadOnlyMode : kReadWriteMode;
+    hr = OpenSaved(storage.Put());
+    if (FAILED(hr)) {
+        // When the copy cannot be read either, the reason the file itself could not be
+        // opened is the one the caller needs.
+        openMode_ = kReadOnlyMode;
+        if (SUCCEEDED(OpenTemporaryCopy(storage.Put()))) hr = S_OK;
+    }
+    if (openMode_ != kReadWriteMode) saved_.Clear();
+    // The file as last saved also lies beside it while it is open for writing.
+    if (openMode_ == kReadWriteMode && backup) backup_.Make(path_, saved_);
+    if (SUCCEEDED(hr)) hr = static_cast<IPersistStorage*>(this)->Load(storage.Get());
+    if (SUCCEEDED(hr) && unsafeNames && !readOnly) hr = VO_S_READONLYDAMAGED;
     return hr;
 }
 
@@ -548,9 +543,9 @@ void VoLexiconBase::TellKeptCopy(const std::wstring& copies) const {
     if (SUCCEEDED(create.As(IID_IErrorInfo, &info))) SetErrorInfo(0, info.Get());
 }
 
-bool VoLexiconBase::TellKeptCopies(const std::wstring& target) const {
+bool VoLexiconBase::TellKeptCopies(const std::wstring& target, const std::wstring& journal) const {
     return NoThrow([&] {
-               std::wstring list;
+               std::wstring list = journal;
                for (const std::wstring& copy : SideFiles(target).KeptCopies())
                    list += (list.empty() ? L"" : L"\n") + copy;
                TellKeptCopy(list);

@@ -83,12 +83,14 @@ protected:
     DWORD storageMode_ = 0;
 
 private:
+    HRESULT LoadFile(bool readOnly, bool backup);
     HRESULT OpenSaved(IStorage** out);
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
     void TellKeptCopy(const std::wstring& copies) const;
-    // Names the kept copies of the file's notes in the error information; whether there are any.
-    bool TellKeptCopies(const std::wstring& target) const;
+    // Names the kept copies of the file's notes (and a journal that waits to be finished, when
+    // given) in the error information; whether there are any.
+    bool TellKeptCopies(const std::wstring& target, const std::wstring& journal) const;
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
     HRESULT GoOnFromSaved(bool saveReachedDisk);
