@@ -60,9 +60,19 @@ HRESULT ReadFileFacts(const std::wstring& path, FileFacts* facts) {
     });
 }
 
+HRESULT ReadFileStamp(const std::wstring& path, FileStamp* stamp) {
+    *stamp = FileStamp();
+    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid()) return LastError();
+    *stamp = ReadFileStamp(file.Get());
+    return stamp->known ? S_OK : LastError();
+}
+
 FileStamp ReadFileStamp(const std::wstring& path) {
-    FileFacts facts;
-    return SUCCEEDED(ReadFileFacts(path, &facts)) ? facts.stamp : FileStamp();
+    FileStamp stamp;
+    ReadFileStamp(path, &stamp);
+    return stamp;
 }
 
 FileStamp ReadFileStamp(HANDLE file) {

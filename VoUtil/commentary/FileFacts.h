@@ -30,7 +30,9 @@ struct FileFacts {
 // The facts of an existing file. Needs no read access, so it answers while the file is held
 // open exclusively (by the commentary's own storage, say).
 HRESULT ReadFileFacts(const std::wstring& path, FileFacts* facts);
-// The stamp alone; an empty stamp when the file cannot be examined.
+// The stamp alone (a link is followed, but its target's name is not looked up); an empty
+// stamp when the file cannot be examined, and then the error.
+HRESULT ReadFileStamp(const std::wstring& path, FileStamp* stamp);
 FileStamp ReadFileStamp(const std::wstring& path);
 // The stamp of an open file; an empty stamp when it cannot be examined.
 FileStamp ReadFileStamp(HANDLE file);

@@ -130,10 +130,11 @@ HRESULT LastSaved::Check(HANDLE file) const {
     return FAILED(hr) ? hr : same ? S_OK : S_FALSE;
 }
 
-HRESULT LastSaved::Check(const std::wstring& file) const {
-    FileFacts facts;
-    HRESULT hr = ReadFileFacts(file, &facts);
-    if (FAILED(hr) || facts.stamp == stamp_) return hr;
+HRESULT LastSaved::Check(const std::wstring& file, FileStamp* found) const {
+    FileStamp stamp;
+    HRESULT hr = ReadFileStamp(file, &stamp);
+    if (found) *found = stamp;
+    if (FAILED(hr) || stamp == stamp_) return hr;
     bool same = false;
     hr = image_.SameAs(file, &same);
     return FAILED(hr) ? hr : same ? S_OK : S_FALSE;

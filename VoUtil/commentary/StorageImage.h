@@ -66,8 +66,8 @@ public:
     // it. The handle needs read access.
     HRESULT Check(HANDLE file) const;
     // The same by path: only the stamp is read unless it differs. A file that is not there
-    // answers its error.
-    HRESULT Check(const std::wstring& file) const;
+    // answers its error. The file's stamp as found, when asked.
+    HRESULT Check(const std::wstring& file, FileStamp* found = nullptr) const;
 
 private:
     const StorageImage& image_;

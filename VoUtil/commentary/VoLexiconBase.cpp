@@ -575,8 +575,9 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::SaveCompleted(LPCOLESTR path) {
         const bool ownSave = saveReachedDisk && file == path_ && writable;
         HRESULT hr = S_OK;
         if (ownSave) {
-            if (LastSaved(saved_, stamp_).Check(file) != S_OK) return GoOnFromSaved(true);
-            stamp_ = ReadFileStamp(file);
+            FileStamp found;
+            if (LastSaved(saved_, stamp_).Check(file, &found) != S_OK) return GoOnFromSaved(true);
+            stamp_ = found;
         } else if (openMode_ == kReadWriteMode) {
             // The file as it is now is what the next save starts from (the caller may have
             // changed it while the commentary let go of it, or named another file).

@@ -18,6 +18,7 @@
 //                      with the part of a kept copy's name that makes it unique written "*"
 //                      ("t.vrsn.*.new"); several are separated by " | "
 //   copy-kept N NAME   copies the Nth of those (from 1) to NAME in the command file's folder
+//   delete-kept        deletes them (a test's copies in the temporary folder)
 //   count PATTERN      how many files match PATTERN (wildcards) in the command file's folder,
 //                      or in the temporary folder for "TEMP/PATTERN"
 //   use N              works on writer N (1 to 4; 1 at start) from now on, each with a
@@ -112,6 +113,10 @@ public:
             *result = n >= 1 && n <= kept_.size() && CopyFileA(kept_[n - 1].c_str(), (folder_ + name).c_str(), FALSE)
                           ? "done"
                           : "failed";
+        } else if (command == "delete-kept") {
+            *result = "done";
+            for (const std::string& path : kept_)
+                if (!DeleteFileA(path.c_str())) *result = "failed";
         } else if (command == "count") {
             *result = std::to_string(Count(rest));
         } else if (command == "use") {

@@ -171,6 +171,7 @@ release -> done
 open NOTES -> 0x00040203
 kept -> TEMP/Mine.vrsn.*.new
 text 1 -> 2 C1
+delete-kept -> done
 open DIR\\kept.vrsn -> 0x00000000
 text 1 -> 2 B1
 release -> done
@@ -248,6 +249,7 @@ open NOTES -> 0x00040203
 kept -> TEMP/n.vrsn.*.new
 text 1 -> 2 A1
 copy-kept 1 kept.vrsn -> done
+delete-kept -> done
 open DIR\\kept.vrsn -> 0x00000000
 text 1 -> 2 A2
 open DIR\\..\\namesake-b\\n.vrsn -> 0x00000000
