@@ -194,6 +194,7 @@ HRESULT VoLexiconItem::Save() {
 std::string VoLexiconItem::SaveFailureText() const {
     std::string text = FormatResText(kIdsCannotSave, name_);
     if (lastSave_ == VO_E_FILECHANGED) text += "\n" + FormatResText(kIdsFileChanged);
+    if (lastSave_ == STG_E_DOCFILETOOLARGE) text += "\n" + FormatResText(kIdsFileTooLarge);
     if (!unsavedCopy_.empty()) text += "\n" + FormatResText(kIdsUnsavedNotesKept, unsavedCopy_.c_str());
     return text;
 }

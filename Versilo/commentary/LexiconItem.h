@@ -19,6 +19,7 @@ extern const char kLexiconsKey[];
 constexpr UINT kIdsCannotSave = 136;         // "Klarte ikke lagre kommentarfilen %1."
 constexpr UINT kIdsFileChanged = 241;        // the file was changed by another program
 constexpr UINT kIdsUnsavedNotesKept = 242;   // the unsaved notes are kept in '%1'
+constexpr UINT kIdsFileTooLarge = 244;       // a notes file cannot be larger than 512 MB
 // The notice at an open of copies on disk that hold notes the file does not: %1 the
 // commentary, %2 the copies one a line.
 constexpr UINT kIdsKeptCopiesFound = 243;
@@ -76,8 +77,9 @@ public:
     // notes in a copy on disk, that copy's path (the error info's description), else empty.
     HRESULT LastSaveResult() const { return lastSave_; }
     const std::string& UnsavedNotesCopy() const { return unsavedCopy_; }
-    // String 136 with the name, then a line for a file changed by another program and one
-    // naming the copy that holds the unsaved notes, where the last save gave them.
+    // String 136 with the name, then a line for a file changed by another program or one
+    // that would grow too large, and one naming the copy that holds the unsaved notes,
+    // where the last save gave them.
     std::string SaveFailureText() const;
     // The copies on disk that hold notes the file does not (their full paths one a line,
     // newest first), as the last open of the file named them; empty when it named none.

@@ -837,7 +837,8 @@ TEST_F(LexPaneTest, ClosingSavesTheOtherNotesFilesAsWell) {
 }
 
 // The message of a failed save says why and where the notes went, as the library tells it:
-// a file another program changed since it was opened here, and the copy on disk that holds
+// a file another program changed since it was opened here, a file that would reach the
+// largest size a notes file may have, and the copy on disk that holds
 // the unsaved notes (the error info's description, shown whole however long). Error info
 // left by an earlier call is no part of it, and the save's code is kept as it came.
 TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
@@ -861,6 +862,8 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
         {"both", VO_E_FILECHANGED, kept, false, kCannotSave + changed + keptIn(kept)},
         {"a path longer than a message buffer", E_ACCESSDENIED, longKept, false, kCannotSave + keptIn(longKept)},
         {"a full disk, error info of an earlier call", STG_E_MEDIUMFULL, "", true, kCannotSave},
+        {"a file that would grow too large", STG_E_DOCFILETOOLARGE, "", false,
+         kCannotSave + std::string("\nEn kommentarfil kan ikke bli st\xF8rre enn 512 MB.")},
     };
     ASSERT_TRUE(CopySample("Nave's Topical Bible.vrsl"));
     for (const Case& c : cases) {
