@@ -83,8 +83,14 @@ void VoLexiconItem::Load(const char* path) {
 }
 
 bool VoLexiconItem::OpenFile() {
+    // As for a save: the thread's error info is cleared first and read at once. An open
+    // that answers VO_S_UNSAVEDNOTESKEPT, or fails, names there the copies that hold notes
+    // the file does not.
+    SetErrorInfo(0, nullptr);
     ComPtr<IVoLexicon> opened;
-    if (FAILED((g_opener ? g_opener : &OpenVoLexFile)(path_, opened.Put())) || !opened) return false;
+    const HRESULT hr = (g_opener ? g_opener : &OpenVoLexFile)(path_, opened.Put());
+    keptCopies_ = hr == VO_S_UNSAVEDNOTESKEPT || FAILED(hr) ? TakeErrorDescription() : std::string();
+    if (FAILED(hr) || !opened) return false;
     lexicon_ = std::move(opened);
     return true;
 }
@@ -188,8 +194,17 @@ HRESULT VoLexiconItem::Save() {
 std::string VoLexiconItem::SaveFailureText() const {
     std::string text = FormatResText(kIdsCannotSave, name_);
     if (lastSave_ == VO_E_FILECHANGED) text += "\n" + FormatResText(kIdsFileChanged);
+    if (lastSave_ == STG_E_DOCFILETOOLARGE) text += "\n" + FormatResText(kIdsFileTooLarge);
     if (!unsavedCopy_.empty()) text += "\n" + FormatResText(kIdsUnsavedNotesKept, unsavedCopy_.c_str());
     return text;
+}
+
+std::string VoLexiconItem::TakeKeptCopiesNotice() {
+    if (keptCopies_.empty()) return "";
+    const std::string notice =
+        FormatResText(kIdsKeptCopiesFound, name_[0] ? name_ : GetFileName(), keptCopies_.c_str());
+    keptCopies_.clear();
+    return notice;
 }
 
 void VoLexiconItem::AppendToName(const char* suffix) {

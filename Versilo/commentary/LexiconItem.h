@@ -19,6 +19,10 @@ extern const char kLexiconsKey[];
 constexpr UINT kIdsCannotSave = 136;         // "Klarte ikke lagre kommentarfilen %1."
 constexpr UINT kIdsFileChanged = 241;        // the file was changed by another program
 constexpr UINT kIdsUnsavedNotesKept = 242;   // the unsaved notes are kept in '%1'
+constexpr UINT kIdsFileTooLarge = 244;       // a notes file cannot be larger than 512 MB
+// The notice at an open of copies on disk that hold notes the file does not: %1 the
+// commentary, %2 the copies one a line.
+constexpr UINT kIdsKeptCopiesFound = 243;
 
 // How the records open their files: VoUtil's OpenVoLexFile, unless a test puts in one of
 // its own (which hands out the file's commentary behind an object that steers its saves).
@@ -73,9 +77,16 @@ public:
     // notes in a copy on disk, that copy's path (the error info's description), else empty.
     HRESULT LastSaveResult() const { return lastSave_; }
     const std::string& UnsavedNotesCopy() const { return unsavedCopy_; }
-    // String 136 with the name, then a line for a file changed by another program and one
-    // naming the copy that holds the unsaved notes, where the last save gave them.
+    // String 136 with the name, then a line for a file changed by another program or one
+    // that would grow too large, and one naming the copy that holds the unsaved notes,
+    // where the last save gave them.
     std::string SaveFailureText() const;
+    // The copies on disk that hold notes the file does not (their full paths one a line,
+    // newest first), as the last open of the file named them; empty when it named none.
+    const std::string& KeptCopies() const { return keptCopies_; }
+    // String 243 with the name (the file name while there is none) and the copies the last
+    // open named, or empty without any; the copies are forgotten, so an open tells of them once.
+    std::string TakeKeptCopiesNotice();
     // Appends suffix to the name, cutting the name (at a character boundary) so that both fit.
     void AppendToName(const char* suffix);
     // Writes ActiveItem, Locked, Active, Name and, when withPath, Path into the record's key.
@@ -100,4 +111,5 @@ private:
     DWORD order_ = 0xFFFFFFFFu;
     HRESULT lastSave_ = S_OK;
     std::string unsavedCopy_;
+    std::string keptCopies_;
 };

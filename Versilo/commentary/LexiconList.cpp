@@ -43,6 +43,12 @@ void ReadUserPath(const char* name, char* path) {
         ReadRegString(key.Get(), "Path", path, MAX_PATH - 4);  // at most 255 characters
 }
 
+// Moves the record's notice of kept copies, if it has one, to the end of notices.
+void MoveNotice(VoLexiconItem& item, std::vector<std::string>& notices) {
+    std::string notice = item.TakeKeptCopiesNotice();
+    if (!notice.empty()) notices.push_back(std::move(notice));
+}
+
 }  // namespace
 
 VoLexiconList::VoLexiconList() {
@@ -87,7 +93,10 @@ VoLexiconList::VoLexiconList() {
         if (!path[0]) continue;
         VoLexiconItem item;
         item.Load(path);
-        if (!item.GetName()[0]) continue;
+        if (!item.GetName()[0]) {
+            MoveNotice(item, unlistedNotices_);
+            continue;
+        }
         for (const VoLexiconItem& earlier : items_) {
             if (lstrcmpiA(earlier.GetName(), item.GetName()) == 0) {
                 item.AppendToName(suffix);
@@ -141,6 +150,7 @@ int VoLexiconList::AddFile(const char* path, UINT* messageId) {
     item.Load(path);
     item.SetOrder(static_cast<DWORD>(GetCount()));
     if (!item.GetName()[0] || item.OpenFailed()) {
+        MoveNotice(item, unlistedNotices_);
         if (messageId) *messageId = kIdsCannotOpen;
         return -1;
     }
@@ -166,6 +176,14 @@ void VoLexiconList::SaveAll() const {
         WriteRegString(key.Get(), kUserListValue, userList.c_str());
     for (const VoLexiconItem& item : items_)
         if (!item.OpenFailed()) item.WriteSettings(BelongsInUserList(item));
+}
+
+std::vector<std::string> VoLexiconList::TakeKeptCopiesNotices() {
+    std::vector<std::string> notices;
+    for (VoLexiconItem& item : items_) MoveNotice(item, notices);
+    notices.insert(notices.end(), unlistedNotices_.begin(), unlistedNotices_.end());
+    unlistedNotices_.clear();
+    return notices;
 }
 
 void VoLexiconList::MarkMostRecent(int index) {

@@ -7,6 +7,7 @@
 // it stays listed by every reader of the list.
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
 #include "LexiconItem.h"
 
@@ -59,6 +60,12 @@ public:
     // Drops a record (its commentary released without saving); its registry key stays.
     void RemoveAt(int index);
 
+    // The notices (string 243) of the copies holding unsaved notes that the opens since the
+    // last call named: the records' in list order, then those of files that opened into no
+    // record (a refused addition, a file without a name at start). Taken: each open tells
+    // of its copies once.
+    std::vector<std::string> TakeKeptCopiesNotices();
+
     // Writes "UserList" and the settings of every record that opened.
     void SaveAll() const;
 
@@ -74,6 +81,7 @@ private:
     bool BelongsInUserList(const VoLexiconItem& item) const;
 
     std::vector<VoLexiconItem> items_;
+    std::vector<std::string> unlistedNotices_;
     char directory_[MAX_PATH] = {};
     int current_ = -1;
     DWORD revision_ = 0;

@@ -110,6 +110,8 @@ int VoMainWnd::OnCreate(const ry::CreateStruct& cs) {
     CheckCommand(kShowMarks, kCommandInMenu, MarkingsShown());
     UpdateMarkFileCommands();
     EnableManualCommand();
+    // Handled by the message loop, which runs once the window shows.
+    ::PostMessageA(hwnd_, kShowStartNotices, 0, 0);
     return 0;
 }
 

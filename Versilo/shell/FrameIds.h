@@ -73,6 +73,10 @@ constexpr int kMaxTranslationItems = static_cast<int>(kLastTranslation - kFirstT
 constexpr int kMaxLibraryItems = static_cast<int>(kLastLibrary - kFirstLibrary + 1);              // 89
 constexpr int kMaxReferenceItems = static_cast<int>(kLastReference - kFirstReference + 1);        // 90
 
+// Posted to itself when the window is made: the notices of the commentaries opened at start
+// are shown once the window is up.
+constexpr UINT kShowStartNotices = WM_APP + 1;
+
 // The menu-help timer.
 constexpr UINT_PTR kMenuHelpTimer = 100;
 constexpr UINT kMenuHelpInterval = 50;

@@ -1,10 +1,12 @@
 // VoMainWnd: construction and destruction, the window class, the message map, the layout,
-// the look-up request by WM_COPYDATA, closing and the end of the session with their saved
-// settings, and the interfaces the panes and the colour markings call.
+// the look-up request by WM_COPYDATA, the notices of the commentaries opened at start,
+// closing and the end of the session with their saved settings, and the interfaces the
+// panes and the colour markings call.
 #include "MainFrame.h"
 #include <utility>
 #include "DockedWnd.h"
 #include "FrameIds.h"
+#include "KeptCopiesNotice.h"
 #include "MessageText.h"
 #include "OpenRequest.h"
 #include "Registry.h"
@@ -168,6 +170,7 @@ bool VoMainWnd::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         {WM_ENTERMENULOOP, RyMsg<&W::OnEnterMenuLoop>},
         {WM_EXITMENULOOP, RyMsg<&W::OnExitMenuLoop>},
         {WM_TIMER, RyOnTimer<&W::OnTimer>},
+        {kShowStartNotices, RyOnVoid<&W::OnShowStartNotices>},
     };
     return RyDispatchMessage(*this, map, hwnd, message, wParam, lParam, result);
 }
@@ -256,6 +259,10 @@ LRESULT VoMainWnd::OnCopyData(WPARAM, LPARAM lParam) {
 bool VoMainWnd::ParseOpenRequest(const char* text, VoBiblePosition* out) {
     return ::ParseOpenRequest(bibles_, text, out);
 }
+
+// The commentary list opened its files before the window existed: copies holding notes
+// those files do not are named now, under the window, whether the commentary pane shows or not.
+void VoMainWnd::OnShowStartNotices() { ShowKeptCopiesNotices(hwnd_, lexWnd_.List()); }
 
 // Notes are saved while the window still stands: a save that fails is told where the reader
 // reads and answers it, and the program stays open with the notes as typed. (Once the window

@@ -116,6 +116,7 @@ private:
     void OnDestroy();
     void OnGetMinMaxInfo(MINMAXINFO& info);
     LRESULT OnCopyData(WPARAM, LPARAM lParam);
+    void OnShowStartNotices();
     LRESULT OnQueryEndSession(WPARAM, LPARAM) { return TRUE; }
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void SaveSettings();

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,10 +30,12 @@ public:
         EXPECT_FALSE(timedOut_) << "the watchdog cancelled the dialogs";
     }
 
-    // The text of a message box's text control.
+    // The text of a message box's text control, whole.
     static std::string MessageText(HWND box) {
-        char text[512] = {};
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        const HWND control = GetDlgItem(box, 0xFFFF);
+        std::string text(control ? static_cast<size_t>(GetWindowTextLengthA(control)) + 1 : 1, '\0');
+        if (control) GetWindowTextA(control, &text[0], static_cast<int>(text.size()));
+        text.resize(std::strlen(text.c_str()));
         return text;
     }
     static void Press(HWND dialog, int id) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }

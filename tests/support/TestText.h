@@ -37,6 +37,14 @@ void ExpectStringResources(const ExpectedText (&expected)[N]) {
     }
 }
 
+// The program's notice (string 243) of copies on disk that hold notes a notes file does not,
+// as the reader reads it: the commentary's name and the copies' paths, one a line.
+inline std::string KeptCopiesNotice(const std::string& name, const std::string& copies) {
+    return "Notater som ikke ble lagret i kommentarfilen " + name + ", er tatt vare p\xE5 i:\n" + copies +
+           "\nProgrammet endrer eller sletter aldri disse kopiene. Gi en kopi et navn som slutter p\xE5 .vrsn for "
+           "\xE5 \xE5pne den som en kommentarfil.";
+}
+
 // A Greek word: Windows-1252 has no form for any of its letters.
 constexpr wchar_t kGreekWord[] = L"\x039C\x03C9\x03C3\x03AE\x03C2";
 

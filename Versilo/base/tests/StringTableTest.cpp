@@ -20,6 +20,10 @@ TEST(StringTableTest, SampleTextsAreExact) {
         {241, L"Kommentarfilen er endret av et annet program siden den ble \u00e5pnet her, og den blir ikke "
               L"overskrevet."},
         {242, L"Notatene som ikke ble lagret, er tatt vare p\u00e5 i '%1'."},
+        {243, L"Notater som ikke ble lagret i kommentarfilen %1, er tatt vare p\u00e5 i:\n%2\nProgrammet endrer "
+              L"eller sletter aldri disse kopiene. Gi en kopi et navn som slutter p\u00e5 .vrsn for \u00e5 \u00e5pne "
+              L"den som en kommentarfil."},
+        {244, L"En kommentarfil kan ikke bli st\u00f8rre enn 512 MB."},
         {501, L"Feil i feltet %s\n%s."},
         {502, L"Kun tall mellom %i og %i er lovlige."},
         {505, L"Skriftst\u00f8rrelse"},

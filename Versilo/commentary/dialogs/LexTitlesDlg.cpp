@@ -4,6 +4,7 @@
 #include <cstring>
 #include "BibleInfoList.h"
 #include "CommentaryDialogIds.h"
+#include "KeptCopiesNotice.h"
 #include "LexCreateDlg.h"
 #include "LexiconList.h"
 #include "MessageText.h"
@@ -106,12 +107,12 @@ void VoLexTitlesDlg::AddCommentary(const char* path, UINT failureId) {
     if (index < 0) {
         if (reason == kIdsFileNameTooLong) ShowMessage(reason, GetFileNamePart(path));
         else ShowMessage(failureId);
-        return;
-    }
-    if (!InsertRow(index)) {
+    } else if (!InsertRow(index)) {
         list_.RemoveAt(index);
         ShowMessage(failureId);
     }
+    // Added or not, the reader learns where the file's unsaved notes were kept.
+    ShowKeptCopiesNotices(Handle(), list_);
 }
 
 void VoLexTitlesDlg::OnOpen(UINT, UINT, HWND) {
@@ -157,15 +158,18 @@ void VoLexTitlesDlg::OnClose(UINT, UINT, HWND) {
         VoLexiconItem& item = list_.GetAt(index);
         const bool on = ListView_GetCheckState(List(), r) != FALSE;
         UINT reason = 0;
-        if (list_.SetActive(item, on, &reason)) continue;
-        // Switching on failed (the file does not open), or switching off could not save the
-        // changes (the commentary stays open): the box shows what the commentary is now.
-        failed = true;
-        if (reason == kIdsCannotSave)
-            VoMessageBox(Handle(), item.SaveFailureText().c_str(), MB_OK | MB_ICONINFORMATION);
-        else
-            ShowMessage(reason, item.GetName());
-        ListView_SetCheckState(List(), r, item.IsOpen() ? TRUE : FALSE);
+        if (!list_.SetActive(item, on, &reason)) {
+            // Switching on failed (the file does not open), or switching off could not save
+            // the changes (the commentary stays open): the box shows what the commentary is now.
+            failed = true;
+            if (reason == kIdsCannotSave)
+                VoMessageBox(Handle(), item.SaveFailureText().c_str(), MB_OK | MB_ICONINFORMATION);
+            else
+                ShowMessage(reason, item.GetName());
+            ListView_SetCheckState(List(), r, item.IsOpen() ? TRUE : FALSE);
+        }
+        // Opened or not, the reader learns where the file's unsaved notes were kept.
+        ShowKeptCopiesNotices(Handle(), list_);
     }
     if (!failed) EndDialog(IDOK);
 }

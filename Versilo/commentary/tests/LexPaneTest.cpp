@@ -837,7 +837,8 @@ TEST_F(LexPaneTest, ClosingSavesTheOtherNotesFilesAsWell) {
 }
 
 // The message of a failed save says why and where the notes went, as the library tells it:
-// a file another program changed since it was opened here, and the copy on disk that holds
+// a file another program changed since it was opened here, a file that would reach the
+// largest size a notes file may have, and the copy on disk that holds
 // the unsaved notes (the error info's description, shown whole however long). Error info
 // left by an earlier call is no part of it, and the save's code is kept as it came.
 TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
@@ -861,6 +862,8 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
         {"both", VO_E_FILECHANGED, kept, false, kCannotSave + changed + keptIn(kept)},
         {"a path longer than a message buffer", E_ACCESSDENIED, longKept, false, kCannotSave + keptIn(longKept)},
         {"a full disk, error info of an earlier call", STG_E_MEDIUMFULL, "", true, kCannotSave},
+        {"a file that would grow too large", STG_E_DOCFILETOOLARGE, "", false,
+         kCannotSave + std::string("\nEn kommentarfil kan ikke bli st\xF8rre enn 512 MB.")},
     };
     ASSERT_TRUE(CopySample("Nave's Topical Bible.vrsl"));
     for (const Case& c : cases) {
@@ -877,14 +880,7 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
         Type("Moses skrevet");
         steered->failure = c.failure;
         steered->description = std::wstring(c.description.begin(), c.description.end());
-        if (c.staleInfo) {
-            ComPtr<ICreateErrorInfo> create;
-            ComPtr<IErrorInfo> info;
-            ASSERT_EQ(S_OK, CreateErrorInfo(create.Put()));
-            ASSERT_EQ(S_OK, create->SetDescription(const_cast<LPOLESTR>(L"Z:\\gammel.vrsn.new")));
-            ASSERT_EQ(S_OK, create.As(IID_IErrorInfo, &info));
-            ASSERT_EQ(S_OK, SetErrorInfo(0, info.Get()));
-        }
+        if (c.staleInfo) SetErrorDescription(L"Z:\\gammel.vrsn.new");
         std::string shown;
         {
             DialogDriver driver({[&](HWND box, const std::string&) {
@@ -905,5 +901,85 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
         steered->failure = S_OK;
         Close();
         EXPECT_EQ("Moses skrevet", Stored(path, "Moses"));
+    }
+}
+
+// Copies on disk that hold notes a notes file does not, as the file's open names them (it
+// answers VO_S_UNSAVEDNOTESKEPT, or fails with the error info set): switched on in the
+// titles dialog, the commentary's copies are named at once in a box over the dialog, after
+// the message that it did not open; once for each open. Error info that an earlier call
+// left is no part of it.
+TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes) {
+    const std::string beside = Lexicons() + "Notater.vrsn.20261213-101500.new";
+    const std::string temporary = "C:\\users\\leser\\Temp\\Notater.vrsn.new";
+    const std::string copies = beside + "\n" + temporary;
+    const std::string notice = "Versilo: " + KeptCopiesNotice("Mine notater", copies);
+    const std::string cannotOpen = "Versilo: Klarte ikke \xE5pne Mine notater.";
+    struct Case {
+        const char* what;
+        HRESULT code;
+        std::string description;
+        bool staleInfo;
+        std::vector<std::string> boxes;  // "caption: text" of each box, in order
+    };
+    const Case cases[] = {
+        {"opened beside two copies", VO_S_UNSAVEDNOTESKEPT, copies, false, {notice}},
+        {"not opened, two copies", STG_E_SHAREVIOLATION, copies, false, {cannotOpen, notice}},
+        {"opened, no copies", S_OK, "", true, {}},
+        {"not opened, no copies, error info of an earlier call", STG_E_ACCESSDENIED, "", true, {cannotOpen}},
+    };
+    const char kTitles[] = "Titler i kommentarvindu";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((Lexicons() + "Notater.vrsn").c_str());
+        MakeNotes();
+        // Switched off at the last close: the pane's list does not open it.
+        StoreDword("Notater.vrsn", "Active", 0);
+        StoreString("lexicons\\Notater.vrsn", "Name", "Mine notater");
+        SteerOpens opens("Notater.vrsn", c.code, std::wstring(c.description.begin(), c.description.end()));
+        Open();
+        ASSERT_EQ(0, opens.Opens());
+        const bool opened = SUCCEEDED(c.code);
+
+        std::vector<std::string> boxes, extras;
+        std::vector<DialogDriver::Step> steps = {SwitchRow("Mine notater", true)};
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            steps.push_back([&](HWND box, const std::string& title) {
+                if (title == kTitles) return false;  // the box is not there yet
+                char owner[64] = "";
+                GetWindowTextA(GetWindow(box, GW_OWNER), owner, sizeof owner);
+                EXPECT_STREQ(kTitles, owner) << "the box stands over the dialog";
+                boxes.push_back(title + ": " + DialogDriver::MessageText(box));
+                if (boxes.back() == notice && c.code == VO_S_UNSAVEDNOTESKEPT) {
+                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-kept-copies-notice.bmp"));
+                }
+                DialogDriver::Press(box, IDOK);
+                return true;
+            });
+        // A commentary that did not open keeps the dialog open: the reader cancels it.
+        if (!opened)
+            steps.push_back([&](HWND dialog, const std::string& title) {
+                if (title != kTitles) return false;
+                DialogDriver::Press(dialog, IDCANCEL);
+                return true;
+            });
+        if (c.staleInfo) SetErrorDescription(L"Z:\\gammel.vrsn.new");
+        {
+            DialogDriver driver(std::move(steps), &extras);
+            Command(kCmdLexTitles, 0, nullptr);
+        }
+        EXPECT_EQ(c.boxes, boxes);
+        EXPECT_EQ("", Joined(extras));
+        EXPECT_EQ(1, opens.Opens());
+        EXPECT_EQ(opened, pane_->List().GetAt(IndexOf("Notater.vrsn")).IsOpen());
+
+        // The dialog again, nothing switched: no open, no box.
+        {
+            DialogDriver driver({SwitchRow("Mine notater", opened)}, &extras);
+            Command(kCmdLexTitles, 0, nullptr);
+        }
+        EXPECT_EQ("", Joined(extras));
+        EXPECT_EQ(1, opens.Opens());
+        Close();
     }
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <set>
 #include "LexiconListFixture.h"
+#include "SteeredSaveLexicon.h"
+#include "TestText.h"
 
 namespace {
 
@@ -328,6 +330,57 @@ TEST_F(LexiconListTest, SwitchingOffSavesAndAFailedSaveKeepsTheCommentaryOpen) {
     holder.reset();
     EXPECT_TRUE(list.SetActive(item, false));
     EXPECT_EQ(2, EntryCount(path));
+}
+
+// Every open that names copies holding unsaved notes leaves one notice (naming the record,
+// or the file where no record has a name), taken once: an open
+// at start (a listed record, and a file that opened into no record for want of a name), a
+// record switched on again, and a refused addition. An open that names none leaves none,
+// even after error info of an earlier call.
+TEST_F(LexiconListTest, EveryOpenThatNamesKeptCopiesLeavesOneNotice) {
+    const std::string notes = Lexicons() + "Notater.vrsn";
+    MakeCommentary(notes, "Mine notater");
+    const std::string copies = notes + ".20261213-101500.new\nC:\\temp\\Notater.vrsn.new";
+    const std::wstring wideCopies(copies.begin(), copies.end());
+    using Notices = std::vector<std::string>;
+    {
+        SteerOpens opens("Notater.vrsn", VO_S_UNSAVEDNOTESKEPT, wideCopies);
+        VoLexiconList list;
+        ASSERT_EQ(1, list.GetCount());
+        EXPECT_TRUE(list.GetAt(0).IsOpen()) << "a success code opens the file";
+        EXPECT_EQ(copies, list.GetAt(0).KeptCopies());
+        EXPECT_EQ(Notices{KeptCopiesNotice("Mine notater", copies)}, list.TakeKeptCopiesNotices());
+        EXPECT_EQ(Notices{}, list.TakeKeptCopiesNotices()) << "told once";
+        // Switched off and on: a new open, a new notice.
+        ASSERT_TRUE(list.SetActive(list.GetAt(0), false));
+        ASSERT_TRUE(list.SetActive(list.GetAt(0), true));
+        EXPECT_EQ(2, opens.Opens());
+        EXPECT_EQ(Notices{KeptCopiesNotice("Mine notater", copies)}, list.TakeKeptCopiesNotices());
+    }
+    {
+        // No name stored and the file does not open: no record, the notice still.
+        SteerOpens opens("Notater.vrsn", STG_E_SHAREVIOLATION, L"C:\\temp\\Notater.vrsn.new");
+        VoLexiconList list;
+        EXPECT_EQ(0, list.GetCount());
+        EXPECT_EQ(Notices{KeptCopiesNotice("Notater.vrsn", "C:\\temp\\Notater.vrsn.new")},
+                  list.TakeKeptCopiesNotices());
+    }
+    {
+        const std::string outside = elsewhere.File("Ute.vrsn");
+        MakeCommentary(outside, "Ute");
+        SteerOpens opens("Ute.vrsn", STG_E_ACCESSDENIED, L"C:\\temp\\Ute.vrsn.new");
+        VoLexiconList list;
+        EXPECT_EQ(-1, list.AddFile(outside.c_str()));
+        EXPECT_EQ(Notices{KeptCopiesNotice("Ute.vrsn", "C:\\temp\\Ute.vrsn.new")}, list.TakeKeptCopiesNotices());
+    }
+    for (HRESULT code : {S_OK, STG_E_ACCESSDENIED}) {
+        SCOPED_TRACE(code);
+        SteerOpens opens("Notater.vrsn", code, L"");
+        SetErrorDescription(L"C:\\temp\\Gammel.vrsn.new");  // left by an earlier call
+        VoLexiconList list;
+        EXPECT_EQ(1, opens.Opens());
+        EXPECT_EQ(Notices{}, list.TakeKeptCopiesNotices());
+    }
 }
 
 TEST_F(LexiconListTest, MostRecentOrderOfTheOpenRecords) {

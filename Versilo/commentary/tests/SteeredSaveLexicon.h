@@ -3,6 +3,8 @@
 // that failure and, with a description, sets the thread's error info as the library does
 // when it kept the unsaved notes in a copy on disk. SteerSaves puts it in as the records'
 // opener for the files of one name; the test reaches it through the record's commentary.
+// SteerOpens puts in an opener whose opens of the files of one name answer as the test says,
+// with the error info the library gives when copies on disk hold notes the file does not.
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
@@ -12,6 +14,22 @@
 #include "LexiconItem.h"
 #include "OleHandles.h"
 #include "VoUtil.h"
+
+// Sets the thread's error info with description, as the library reports a kept copy.
+inline void SetErrorDescription(const std::wstring& description) {
+    ComPtr<ICreateErrorInfo> create;
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(CreateErrorInfo(create.Put())) &&
+        SUCCEEDED(create->SetDescription(const_cast<LPOLESTR>(description.c_str()))) &&
+        SUCCEEDED(create->QueryInterface(IID_IErrorInfo, info.PutVoid())))
+        SetErrorInfo(0, info.Get());
+}
+
+// Whether path names a file called fileName (case ignored).
+inline bool IsFileNamed(const char* path, const std::string& fileName) {
+    const char* name = path ? std::strrchr(path, '\\') : nullptr;
+    return name && lstrcmpiA(name + 1, fileName.c_str()) == 0;
+}
 
 class SteeredSaveLexicon : public IVoLexicon, public IPersistFile {
 public:
@@ -60,14 +78,7 @@ public:
     HRESULT STDMETHODCALLTYPE Save(LPCOLESTR path, BOOL remember) override {
         ++saves;
         if (SUCCEEDED(failure)) return file_->Save(path, remember);
-        if (!description.empty()) {
-            ComPtr<ICreateErrorInfo> create;
-            ComPtr<IErrorInfo> info;
-            if (SUCCEEDED(CreateErrorInfo(create.Put())) &&
-                SUCCEEDED(create->SetDescription(const_cast<LPOLESTR>(description.c_str()))) &&
-                SUCCEEDED(create->QueryInterface(IID_IErrorInfo, info.PutVoid())))
-                SetErrorInfo(0, info.Get());
-        }
+        if (!description.empty()) SetErrorDescription(description);
         return failure;
     }
     HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR path) override { return file_->SaveCompleted(path); }
@@ -158,8 +169,7 @@ private:
     static HRESULT STDAPICALLTYPE Open(const char* path, IVoLexicon** out) {
         ComPtr<IVoLexicon> real;
         const HRESULT hr = OpenVoLexFile(path, real.Put());
-        const char* name = path ? std::strrchr(path, '\\') : nullptr;
-        if (FAILED(hr) || !real || !name || lstrcmpiA(name + 1, fileName_.c_str()) != 0) {
+        if (FAILED(hr) || !real || !IsFileNamed(path, fileName_)) {
             *out = real.Detach();
             return hr;
         }
@@ -167,4 +177,43 @@ private:
         return hr;
     }
     static inline std::string fileName_;
+};
+
+// While it lives, the records' opens of every file whose name is fileName answer code: a
+// success code with the file's commentary as VoUtil opens it, a failure with none. With a
+// description (the copies' paths, one a line) the open sets the thread's error info as
+// VoUtil does for copies on disk that hold notes the file does not. Other files open as
+// VoUtil opens them.
+class SteerOpens {
+public:
+    SteerOpens(const char* fileName, HRESULT code, std::wstring description) {
+        fileName_ = fileName;
+        code_ = code;
+        description_ = std::move(description);
+        opens_ = 0;
+        SetLexiconOpener(&Open);
+    }
+    ~SteerOpens() { SetLexiconOpener(nullptr); }
+    SteerOpens(const SteerOpens&) = delete;
+    SteerOpens& operator=(const SteerOpens&) = delete;
+
+    // The opens of the steered files so far.
+    int Opens() const { return opens_; }
+
+private:
+    static HRESULT STDAPICALLTYPE Open(const char* path, IVoLexicon** out) {
+        if (!IsFileNamed(path, fileName_)) return OpenVoLexFile(path, out);
+        ++opens_;
+        *out = nullptr;
+        if (SUCCEEDED(code_)) {
+            const HRESULT hr = OpenVoLexFile(path, out);
+            if (FAILED(hr)) return hr;
+        }
+        if (!description_.empty()) SetErrorDescription(description_);
+        return code_;
+    }
+    static inline std::string fileName_;
+    static inline HRESULT code_ = S_OK;
+    static inline std::wstring description_;
+    static inline int opens_ = 0;
 };

@@ -1,8 +1,8 @@
 // The main window over a stand-in host, the build's KJV sample bible and WEB reference
 // library in scratch folders, and a scratch registry: its start position, its commands,
 // the accelerators of the real resource, the spinners, the status help, the tool tips, the
-// look-up request in-process, the caps of the numbered menus and the saved settings (none
-// from a frame whose creation failed).
+// look-up request in-process, the caps of the numbered menus, the saved settings (none
+// from a frame whose creation failed) and the copies holding unsaved notes named at start.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -12,6 +12,7 @@
 #include <vector>
 #include "BibleFixture.h"
 #include "DataDirectories.h"
+#include "DialogDriver.h"
 #include "FakeBibleWindow.h"
 #include "FrameIds.h"
 #include "FrameStart.h"
@@ -22,6 +23,8 @@
 #include "OpenedFrame.h"
 #include "ScratchRegistry.h"
 #include "ScreenMetrics.h"
+#include "SteeredSaveLexicon.h"
+#include "TestText.h"
 #include "SoftWrap.h"
 #include "TestFiles.h"
 #include "WindowCapture.h"
@@ -158,6 +161,21 @@ protected:
     }
     bool MenuEnabled(UINT id) const {
         return !(GetMenuState(GetMenu(frame->Handle()), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    }
+
+    // A string under a sub-key of the application key.
+    void SetString(const char* subKey, const char* name, const std::string& text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExA(registry.AppKey(), subKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(key);
+    }
+    // The user commentary "Notater.vrsn" at path, known to the commentary list by the registry.
+    void RegisterNotes(const std::string& path) {
+        ASSERT_NO_FATAL_FAILURE(SetString("lexicons\\Notater.vrsn", "Path", path));
+        ASSERT_NO_FATAL_FAILURE(SetString("lexicons", "UserList", "Notater.vrsn"));
     }
 
     ScratchRegistry registry;
@@ -308,16 +326,7 @@ TEST_F(MainFrameTest, AFrameThatFailedToBeCreatedLeavesTheSavedPlace) {
         ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
     }
     registry.SetString("ActiveLexicon", "Mine notater");
-    HKEY lexicons = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(registry.AppKey(), "lexicons\\Notater.vrsn", 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &lexicons, nullptr));
-    RegSetValueExA(lexicons, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(notes.c_str()),
-                   static_cast<DWORD>(notes.size() + 1));
-    RegCloseKey(lexicons);
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(registry.AppKey(), "lexicons", 0, nullptr, 0, KEY_WRITE, nullptr,
-                                             &lexicons, nullptr));
-    RegSetValueExA(lexicons, "UserList", 0, REG_SZ, reinterpret_cast<const BYTE*>("Notater.vrsn"), 13);
-    RegCloseKey(lexicons);
+    ASSERT_NO_FATAL_FAILURE(RegisterNotes(notes));
     HKEY position = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(registry.AppKey(), "Position", 0, nullptr, 0, KEY_WRITE, nullptr,
                                              &position, nullptr));
@@ -914,6 +923,62 @@ TEST_F(MainFrameTest, StoredPaneStatesAndWidthsComeBack) {
     EXPECT_EQ(750, host.hostRect.right);
     // The closed translations pane keeps its place beside the commentary pane.
     EXPECT_EQ(750, PaneRect(kMultiPane).right);
+}
+
+// The commentary list opens its files while the frame is made, before any window: copies on
+// disk that hold notes a file does not, named by its open, are named to the reader once the
+// window shows, in a box it owns, whether the commentary pane is open or not, and also for
+// a commentary that did not open. Each open's copies are named once.
+TEST_F(MainFrameTest, CopiesHoldingUnsavedNotesAreNamedOnceTheWindowShows) {
+    const std::string notes = Folder("B") + "Notater.vrsn";
+    {
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(S_OK, CreateOldVoLexFile(notes.c_str(), SmallLangStat().Get(), "Mine notater", lex.Put()));
+        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
+    }
+    const std::string copies = notes + ".20261213-101500.new\nC:\\users\\leser\\Temp\\Notater.vrsn.new";
+    struct Case {
+        const char* what;
+        HRESULT code;
+        DWORD paneOpen;
+        const char* artefact;
+    } cases[] = {
+        {"opened, the commentary pane open", VO_S_UNSAVEDNOTESKEPT, 1, "main-frame-kept-copies.bmp"},
+        {"opened, the commentary pane closed", VO_S_UNSAVEDNOTESKEPT, 0, nullptr},
+        {"not opened", STG_E_SHAREVIOLATION, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeA(registry.AppKey(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(RegisterNotes(notes));
+        ASSERT_NO_FATAL_FAILURE(SetString("lexicons\\Notater.vrsn", "Name", "Mine notater"));
+        registry.SetDword("LexiconOpen", c.paneOpen);
+        SteerOpens opens("Notater.vrsn", c.code, std::wstring(copies.begin(), copies.end()));
+        std::string shown;
+        std::vector<std::string> extras;
+        {
+            DialogDriver driver({[&](HWND box, const std::string& title) {
+                                    shown = title + ": " + DialogDriver::MessageText(box);
+                                    EXPECT_EQ(frame->Handle(), GetWindow(box, GW_OWNER));
+                                    EXPECT_TRUE(IsWindowVisible(frame->Handle())) << "the window shows first";
+                                    if (c.artefact) {
+                                        EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(c.artefact));
+                                    }
+                                    DialogDriver::Press(box, IDOK);
+                                    return true;
+                                }},
+                                &extras);
+            ASSERT_TRUE(Open("KJV Joh 3:16"));
+            EXPECT_EQ(c.paneOpen != 0, IsWindowVisible(Item(kLexiconPane)) != FALSE);
+            Pump();
+        }
+        EXPECT_EQ("Versilo: " + KeptCopiesNotice("Mine notater", copies), shown);
+        EXPECT_EQ(std::vector<std::string>{}, extras);
+        EXPECT_EQ(1, opens.Opens());
+        frame->Destroy();
+        Pump();
+        frame.reset();
+    }
 }
 
 }  // namespace

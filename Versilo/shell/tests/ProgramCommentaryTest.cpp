@@ -1,17 +1,22 @@
 // The commentary pane of Versilo.exe itself, driven from this (another) process as a reader
 // would: Nave's Topical Bible read beside John 3, a bible link of its article followed to
-// the active pane, a verse number that opens the verse's note, and a note typed into a user
-// commentary outside "Lexicons" that is in its file once the program has closed. The application key is saved before and put back
-// after, as the program writes its settings there.
+// the active pane, a verse number that opens the verse's note, a note typed into a user
+// commentary outside "Lexicons" that is in its file once the program has closed, and the
+// copy of a notes file that holds a note the file does not, named at start. The
+// application key is saved before and put back after, as the program writes its settings there.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include "ComPtr.h"
+#include "Handles.h"
 #include "LexiconFiles.h"
 #include "NorwegianNames.h"
 #include "ProgramDriver.h"
 #include "ProtestantCanon.h"
 #include "TestFiles.h"
+#include "TestText.h"
 #include "VoUtil.h"
 
 namespace {
@@ -51,6 +56,31 @@ std::string TextOf(HWND window) {
     SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(strlen(text.c_str()));
     return text;
+}
+
+// A folder of the test's own under the tests' folder, emptied (of any copy that an earlier
+// run's saves kept beside a notes file too); its path ends in "\\".
+std::string NotesFolder(const char* name) {
+    const std::string folder = WinePath(VERSILO_TEST_DIR) + "\\" + name + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    EmptyFolder(folder);
+    return folder;
+}
+
+// A user commentary "Mine notater" saved at path with the entries (title, text).
+void MakeNotes(const std::string& path, std::initializer_list<std::pair<const char*, const char*>> entries) {
+    ComPtr<IBibleStat> stat;
+    ComPtr<IBibleLangStat> lang;
+    ASSERT_EQ(S_OK, BuildProtestantStat(stat.Put()));
+    ASSERT_EQ(S_OK, BuildNorwegianLangStat(stat.Get(), lang.Put()));
+    ComPtr<IVoLexicon> lex;
+    ASSERT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), lang.Get(), "Mine notater", lex.Put()));
+    for (const auto& [title, text] : entries) {
+        int id = 0;
+        ASSERT_EQ(S_OK, lex->AddEntry(title, &id));
+        ASSERT_EQ(S_OK, lex->SetEntryText(id, text));
+    }
+    ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
 }
 
 class ProgramCommentaryTest : public ::testing::Test {
@@ -115,25 +145,10 @@ TEST_F(ProgramCommentaryTest, NavesBesideJohn3AndALinkToTheActivePane) {
 
 TEST_F(ProgramCommentaryTest, AVerseNumberOpensItsNoteAndWhatIsTypedIsInTheFile) {
     // A user commentary outside "Lexicons", known to the program through the registry.
-    const std::string folder = WinePath(VERSILO_TEST_DIR) + "\\program-notes\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + "Notater.vrsn";
-    DeleteFileA(path.c_str());
-    {
-        ComPtr<IBibleStat> stat;
-        ComPtr<IBibleLangStat> lang;
-        ASSERT_EQ(S_OK, BuildProtestantStat(stat.Put()));
-        ASSERT_EQ(S_OK, BuildNorwegianLangStat(stat.Get(), lang.Put()));
-        ComPtr<IVoLexicon> lex;
-        ASSERT_EQ(S_OK, CreateOldVoLexFile(path.c_str(), lang.Get(), "Mine notater", lex.Put()));
-        for (const auto& entry : {std::make_pair("Mine notater", "Notater til Johannes."),
-                                  std::make_pair("Joh 3:16", "Det kjente verset."), std::make_pair("Joh 3:3", "")}) {
-            int id = 0;
-            ASSERT_EQ(S_OK, lex->AddEntry(entry.first, &id));
-            ASSERT_EQ(S_OK, lex->SetEntryText(id, entry.second));
-        }
-        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
-    }
+    const std::string path = NotesFolder("program-notes") + "Notater.vrsn";
+    ASSERT_NO_FATAL_FAILURE(MakeNotes(path, {{"Mine notater", "Notater til Johannes."},
+                                             {"Joh 3:16", "Det kjente verset."},
+                                             {"Joh 3:3", ""}}));
     SetAppString("lexicons", "UserList", "Notater.vrsn");
     SetAppString("lexicons\\Notater.vrsn", "Path", path);
     SetAppString(nullptr, "ActiveLexicon", "Mine notater");
@@ -179,6 +194,59 @@ TEST_F(ProgramCommentaryTest, AVerseNumberOpensItsNoteAndWhatIsTypedIsInTheFile)
     char text[256] = "";
     lex->GetEntryText(id, text, sizeof text);
     EXPECT_STREQ(typed, text);
+}
+
+// A registered notes file beside a copy of itself with a note more, as a save that could not
+// write the file keeps it ("Mine.vrsn.20261213-101500.new"): once the main window shows, a
+// box over it names the copy by its full path, once; the copy stays as it was.
+TEST_F(ProgramCommentaryTest, AtStartTheCopyHoldingUnsavedNotesIsNamed) {
+    const std::string path = NotesFolder("program-kept-copies") + "Mine.vrsn";
+    const std::string copy = path + ".20261213-101500.new";
+    ASSERT_NO_FATAL_FAILURE(MakeNotes(path, {{"Mine notater", ""}}));
+    // The file as saved, and its time; the copy is the same file with a note it lacks.
+    const std::string saved = ReadWholeFile(path);
+    WIN32_FILE_ATTRIBUTE_DATA facts = {};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &facts));
+    Sleep(50);
+    {
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(S_OK, OpenVoLexFile(path.c_str(), lex.Put()));
+        int id = 0;
+        ASSERT_EQ(S_OK, lex->AddEntry("Joh 3:16", &id));
+        ASSERT_EQ(S_OK, lex->SetEntryText(id, "Notatet som ikke ble lagret."));
+        ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
+    }
+    ASSERT_TRUE(CopyFileA(path.c_str(), copy.c_str(), TRUE));
+    const std::string kept = ReadWholeFile(copy);
+    ASSERT_TRUE(WriteWholeFile(path, saved));
+    {
+        FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &facts.ftLastWriteTime));
+    }
+    SetAppString("lexicons", "UserList", "Mine.vrsn");
+    SetAppString("lexicons\\Mine.vrsn", "Path", path);
+    SetAppString(nullptr, "ActiveLexicon", "Mine notater");
+    SetAppDword("MultitransOpen", 0);
+    Start("KJV Joh 3:16");
+
+    HWND box = nullptr;
+    for (int waited = 0; waited < 10000 && !box && program.Running(); waited += 50) {
+        box = FindProcessWindow(program.info.dwProcessId, "#32770");
+        if (!box) Sleep(50);
+    }
+    ASSERT_TRUE(box) << "no box names the copy";
+    EXPECT_EQ(KeptCopiesNotice("Mine notater", copy), TextOf(GetDlgItem(box, 0xFFFF)));
+    EXPECT_EQ("Versilo", TextOf(box));
+    EXPECT_EQ(program.main, GetWindow(box, GW_OWNER));
+    EXPECT_TRUE(Capture::Of(box).SaveArtifact("versilo-kept-copies-at-start.bmp"));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+    ASSERT_FALSE(IsWindow(box));
+    ASSERT_TRUE(ProgramResponds(program));
+    Sleep(1000);
+    EXPECT_FALSE(FindProcessWindow(program.info.dwProcessId, "#32770")) << "named once";
+    EXPECT_EQ(1, CloseProgram(program));
+    EXPECT_TRUE(kept == ReadWholeFile(copy)) << "the copy is as it was";
 }
 
 }  // namespace

@@ -357,8 +357,8 @@ TEST_F(ProgramSavingTest, TwoMainWindowsKeepEachOthersMarkings) {
 std::string MakeNotesFile() {
     const std::string folder = WinePath(VERSILO_TEST_DIR) + "\\program-session-notes\\";
     CreateDirectoryA(folder.c_str(), nullptr);
+    EmptyFolder(folder);  // with any copy an earlier test's failed saves kept beside the file
     const std::string path = folder + "Notater.vrsn";
-    DeleteFileA(path.c_str());
     ComPtr<IBibleStat> stat;
     ComPtr<IBibleLangStat> lang;
     ComPtr<IVoLexicon> lex;
