@@ -65,6 +65,7 @@ void VoLexiconBase::Unload() {
     if (backup_.IsMade() && (tornWrite_ || CheckCompoundFile(path_.c_str()) != S_OK)) backup_.Abandon();
     backup_.Discard();
     tornWrite_ = false;
+    lastKept_.clear();
     saved_.Clear();
     list_.Clear();
     collation_.reset();
@@ -475,8 +476,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
                 if (replacement.Stamp().known) stamp_ = replacement.Stamp();
             }
             if (replacement.FileTouched() || hr == VO_E_FILECHANGED) {
-                replacement.Keep();
-                TellKeptCopy(replacement.Copy());
+                KeepUnsaved(image, replacement);
                 GoOnFromImage(image);
             } else {
                 ResumeUnsaved(image, replacement);
@@ -519,9 +519,21 @@ void VoLexiconBase::ResumeUnsaved(const StorageImage& image, FileReplacement& re
         KeepStorage(storage.Get());
         return;
     }
-    replacement.Keep();
-    TellKeptCopy(replacement.Copy());
+    KeepUnsaved(image, replacement);
     GoOnFromImage(image);
+}
+
+// Keeps the notes a failed save could not put in the file for the reader, and names the
+// copy. The same notes as the copy this commentary kept last (a close tried again, say) are
+// not kept twice: that copy is named again.
+void VoLexiconBase::KeepUnsaved(const StorageImage& image, FileReplacement& replacement) {
+    bool same = false;
+    if (!lastKept_.empty() && SUCCEEDED(image.SameAs(lastKept_, &same)) && same) {
+        TellKeptCopy(lastKept_);
+        return;
+    }
+    if (SUCCEEDED(replacement.Keep())) lastKept_ = replacement.Copy();
+    TellKeptCopy(replacement.Copy());
 }
 
 // Without its file the commentary works on a transaction over an image of it, which is

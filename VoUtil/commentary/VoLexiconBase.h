@@ -92,6 +92,7 @@ private:
     // given) in the error information; whether there are any.
     bool TellKeptCopies(const std::wstring& target, const std::wstring& journal) const;
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
+    void KeepUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
     HRESULT GoOnFromSaved(bool saveReachedDisk);
     void Unload();
@@ -105,4 +106,5 @@ private:
     FileStamp stamp_;         // the file as this commentary last read or wrote it
     bool saveUncompleted_ = false;  // a save reached the disk and SaveCompleted has not come
     bool tornWrite_ = false;  // a save left the file partly written, its journal beside it
+    std::wstring lastKept_;   // the copy of unsaved notes this commentary kept last
 };

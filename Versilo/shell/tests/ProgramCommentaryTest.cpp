@@ -166,6 +166,9 @@ TEST_F(ProgramCommentaryTest, AVerseNumberOpensItsNoteAndWhatIsTypedIsInTheFile)
     PostMessageA(bibleText, WM_LBUTTONDOWN, MK_LBUTTON, number);
     PostMessageA(bibleText, WM_LBUTTONUP, 0, number);
     ASSERT_TRUE(ProgramResponds(program));
+    // The press is handled through the text window's own loop and the pane's posted
+    // messages: on a busy machine the article may come a moment after the program answers.
+    for (int waited = 0; waited < 5000 && TextOf(ArticleText()) != "Det kjente verset."; waited += 50) Sleep(50);
     EXPECT_EQ("Det kjente verset.", TextOf(ArticleText()));
     EXPECT_EQ("Joh 3:16", TextOf(GetDlgItem(GetDlgItem(pane, kTitleBox), kTitleEdit)));
 

@@ -75,8 +75,9 @@ attributes NOTES -> HSA
 # Two writers. Writer 1 saves; at that moment another program holds the file, so that it
 # cannot be opened again: the save reached the disk and counts as done. Writer 2 then opens
 # the file, adds an entry and saves. Writer 1's next save would undo that: it is refused,
-# its notes are kept in a copy of their own beside the file (each refused save in one of
-# its own), and the file keeps writer 2's save. A third writer's save leaves the copies as
+# its notes are kept in a copy of their own beside the file (a refused save of the same
+# notes again names that copy, one of other notes keeps a copy of its own), and the file
+# keeps writer 2's save. A third writer's save leaves the copies as
 # they are, and every open names them.
 run_case two-writers "$work/two-writers/t.vrsn" "$first_save
 open NOTES -> 0x00000000
@@ -98,6 +99,10 @@ kept -> t.vrsn.*.new
 text 1 -> 2 W2
 save -> 0x80040202
 kept -> t.vrsn.*.new
+count t.vrsn.*.new -> 1
+set 1 W3 -> 0x00000000
+save -> 0x80040202
+kept -> t.vrsn.*.new
 use 3 -> done
 open NOTES -> 0x00040203
 kept -> t.vrsn.*.new | t.vrsn.*.new
@@ -111,8 +116,11 @@ use 1 -> done
 release -> done
 open NOTES -> 0x00040203
 text 2 -> 2 B2
-copy-kept 1 kept.vrsn -> done
-open DIR\\kept.vrsn -> 0x00000000
+copy-kept 1 newest.vrsn -> done
+copy-kept 2 oldest.vrsn -> done
+open DIR\\newest.vrsn -> 0x00000000
+text 1 -> 2 W3
+open DIR\\oldest.vrsn -> 0x00000000
 text 1 -> 2 W2
 release -> done
 "
