@@ -184,7 +184,7 @@ chattr -i "$folder"
 # open finishes the write from that journal.
 folder="$work/frozen-killed"
 mkdir -p "$folder"
-big=24000000
+big=64000000
 run_case frozen-folder-killed "$folder/Mine.vrsn" "
 create NOTES Mine -> 0x00000000
 add Abraham -> 1

@@ -16,8 +16,10 @@ trap 'end_watchers; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
 . "$(dirname "$0")/run-case.sh"
 
-# 24,000,000 characters: long enough that a watcher acts while the save writes them.
+# 24,000,000 characters: long enough that a watcher acts while the save writes them; the
+# kill at the first write has 64,000,000 to land within.
 big=24000000
+huge=64000000
 
 # A notes file with one entry of big "x", with a second name: its saves write it in place.
 # The process is killed at the save's first write into the file; the next open reads the
@@ -26,27 +28,27 @@ big=24000000
 run_case killed-at-first-write "$work/killed-at-first-write/h.vrsn" "
 create NOTES Mine -> 0x00000000
 add Abraham -> 1
-fill 1 $big x -> 0x00000000
+fill 1 $huge x -> 0x00000000
 save -> 0x00000000
 release -> done
 signal linked -> done
 wait linked.done -> done
 open NOTES -> 0x00000000
-fill 1 $big y -> 0x00000000
+fill 1 $huge y -> 0x00000000
 signal armed -> done
 wait armed.done -> done
 save -> killed
 " linked "ln h.vrsn hlink.vrsn" armed "watch_then modify h.vrsn '' kill"
 run_case killed-at-first-write-reopened "$work/killed-at-first-write/h.vrsn" "
 open NOTES -> 0x00000000
-tally 1 -> $big y
+tally 1 -> $huge y
 release -> done
 signal opened -> done
 wait opened.done -> done
 exists ../killed-at-first-write/h.vrsn.journal -> no
 count ../killed-at-first-write/h.vrsn.*.new -> 0
 open DIR\\..\\killed-at-first-write\\hlink.vrsn -> 0x00000000
-tally 1 -> $big y
+tally 1 -> $huge y
 release -> done
 " opened "[ ../killed-at-first-write/h.vrsn -ef ../killed-at-first-write/hlink.vrsn ]"
 
