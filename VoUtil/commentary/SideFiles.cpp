@@ -90,6 +90,10 @@ std::wstring SideFiles::Scratch(Where where) const {
     return Named(where, L"." + std::to_wstring(GetCurrentProcessId()) + L".saving");
 }
 
+std::wstring SideFiles::ReadingCopy() const {
+    return Named(kInTemp, L"." + std::to_wstring(GetCurrentProcessId()) + L".reading");
+}
+
 std::wstring SideFiles::Journal(Where where) const { return Named(where, L".journal"); }
 
 std::wstring SideFiles::Backup(Where where) const { return Named(where, L".bak"); }

@@ -5,6 +5,8 @@
 //   "<file>.journal"               the new content while the file itself is written in place;
 //                                  while it exists, the file may be only partly written
 //   "<file>.bak"                   the file as last saved, while it is open for writing
+//   "<file>.<process id>.reading"  (temporary folder only) a copy of a file another program
+//                                  holds, read in its place (this process's alone)
 //   "<file>.<date>-<time>.new"     notes a save could not put in the file, kept for the reader
 //                                  (never written over, changed or deleted here)
 // In the temporary folder each name carries a tag of the file's full path after the file
@@ -27,6 +29,7 @@ public:
     std::wstring Scratch(Where where) const;
     std::wstring Journal(Where where) const;
     std::wstring Backup(Where where) const;
+    std::wstring ReadingCopy() const;
     // Where a side file of that kind lies now: beside the file, else in the temporary folder;
     // empty when there is none.
     std::wstring FindJournal() const { return Existing(Journal(kBeside), Journal(kInTemp)); }

@@ -309,15 +309,12 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::GetClassID(CLSID* id) {
 }
 
 // A file that cannot be opened even for reading (another program holds it) is read from a
-// fresh copy in the temporary folder. The copy is made anew every time: one left there by
-// an earlier run may be older than the file.
+// fresh copy in the temporary folder, named for its full path and this process, so that
+// neither a file of the same name elsewhere nor another process shares it. The copy is made
+// anew every time: one left there by an earlier run may be older than the file.
 HRESULT VoLexiconBase::OpenTemporaryCopy(IStorage** out) {
-    wchar_t folder[MAX_PATH];
-    DWORD n = GetTempPathW(MAX_PATH, folder);
-    if (!n || n >= MAX_PATH) return HRESULT_FROM_WIN32(GetLastError());
-    size_t slash = path_.find_last_of(L"\\/");
-    std::wstring copy = std::wstring(folder) + path_.substr(slash + 1);
-    if (copy.size() >= kMaxPath) return E_INVALIDARG;
+    const std::wstring copy = SideFiles(path_).ReadingCopy();
+    if (copy.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     if (!CopyFileW(path_.c_str(), copy.c_str(), FALSE)) {
         DWORD err = GetLastError();
         return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);

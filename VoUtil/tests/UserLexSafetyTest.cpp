@@ -242,26 +242,44 @@ TEST_F(UserLexSafety, KilledProcessLeavesTheLastSave) {
     EXPECT_EQ(VARIANT_FALSE, ro);  // nothing of the dead process holds the file
 }
 
-TEST_F(UserLexSafety, FileHeldByAnotherProgramIsReadFromAFreshCopy) {
+// Counts the copies of held files named name that this process reads in the temporary folder.
+size_t ReadingCopies(const std::string& name) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string copy = std::string(temp) + "notes.vrsn";
+    size_t count = 0;
+    WIN32_FIND_DATAA data;
+    FindHandle find(FindFirstFileA((std::string(temp) + name + ".*.reading").c_str(), &data));
+    if (find.IsValid()) do ++count; while (FindNextFileA(find.Get(), &data));
+    return count;
+}
+
+TEST_F(UserLexSafety, FileHeldByAnotherProgramIsReadFromAFreshCopy) {
+    // A file of the same name in another folder, held too and open at the same time: each
+    // commentary reads its own file's copy.
+    ASSERT_TRUE(CreateDirectoryA(dir_.File("other").c_str(), nullptr));
+    const std::string namesake = dir_.File("other\\notes.vrsn");
     {
-        // A copy left by an earlier run, with other entries: it must not be shown.
-        ComPtr<IVoLexicon> stale = CreateCommentary(copy, "Stale");
-        AddEntry(stale.Get(), "Stale entry", "old");
-        ASSERT_EQ(S_OK, SaveLex(stale.Get()));
+        ComPtr<IVoLexicon> other = CreateCommentary(namesake, "Other");
+        AddEntry(other.Get(), "Other entry", "theirs");
+        ASSERT_EQ(S_OK, SaveLex(other.Get()));
     }
     const std::string before = ReadWholeFile(path_);
     {
-        // Another program writes the file and lets others share it: it cannot be opened
+        // Another program writes the files and lets others share them: they cannot be opened
         // for reading with writers shut out.
         FileHandle writer(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, 0, nullptr));
+        FileHandle otherWriter(CreateFileA(namesake.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(writer.IsValid());
-        ComPtr<IVoLexicon> lex;
+        ASSERT_TRUE(otherWriter.IsValid());
+        ComPtr<IVoLexicon> lex, other;
         ASSERT_EQ(S_OK, OpenCommentary(path_, &lex));
+        ASSERT_EQ(S_OK, OpenCommentary(namesake, &other));
         EXPECT_EQ(saved_, Entries(lex.Get()));
+        ASSERT_EQ(1u, Entries(other.Get()).size());
+        EXPECT_EQ("Other entry", Entries(other.Get())[0].title);
+        EXPECT_EQ(2u, ReadingCopies("notes.vrsn"));
         char name[64];
         lex->GetName(name);
         EXPECT_STREQ("Mine", name);
@@ -274,7 +292,7 @@ TEST_F(UserLexSafety, FileHeldByAnotherProgramIsReadFromAFreshCopy) {
         CoTaskMemFree(cur);
     }
     EXPECT_TRUE(before == ReadWholeFile(path_));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(copy.c_str()));  // the copy went with the object
+    EXPECT_EQ(0u, ReadingCopies("notes.vrsn"));  // the copies went with the objects
 }
 
 // Damaged files: each one fails with its code, hands out nothing and is not changed.
