@@ -242,17 +242,6 @@ TEST_F(UserLexSafety, KilledProcessLeavesTheLastSave) {
     EXPECT_EQ(VARIANT_FALSE, ro);  // nothing of the dead process holds the file
 }
 
-// Counts the copies of held files named name that this process reads in the temporary folder.
-size_t ReadingCopies(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    size_t count = 0;
-    WIN32_FIND_DATAA data;
-    FindHandle find(FindFirstFileA((std::string(temp) + name + ".*.reading").c_str(), &data));
-    if (find.IsValid()) do ++count; while (FindNextFileA(find.Get(), &data));
-    return count;
-}
-
 TEST_F(UserLexSafety, FileHeldByAnotherProgramIsReadFromAFreshCopy) {
     // A file of the same name in another folder, held too and open at the same time: each
     // commentary reads its own file's copy.

@@ -168,6 +168,21 @@ inline void ExpectReadOnly(IVoLexicon* lex) {
 
 // A scratch folder with the path of a commentary in it ("notes.vrsn"), and a check that
 // every lexicon object a test made is gone at its end.
+// How many copies of held files named name this process reads from the temporary folder
+// ("name.TAG.PID.reading").
+inline size_t ReadingCopies(const std::string& name) {
+    char temp[MAX_PATH];
+    if (!GetTempPathA(MAX_PATH, temp)) return 0;
+    size_t count = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((std::string(temp) + name + ".*.reading").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do ++count;
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    return count;
+}
+
 class LexFileTest : public ::testing::Test {
 protected:
     void SetUp() override {

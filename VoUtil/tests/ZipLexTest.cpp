@@ -361,17 +361,14 @@ TEST_F(ZipLex, OpensAHeldFileFromACopyAndRefusesOtherFiles) {
     HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                               nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    char temp[MAX_PATH];
-    ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
-    const std::string copy = std::string(temp) + "Ordbok.vrsl";
     {
         ComPtr<IVoLexicon> lex;
         ASSERT_EQ(S_OK, OpenVoLexFile(path_.c_str(), lex.Put()));
         ASSERT_EQ(S_OK, lex->OpenText());
         EXPECT_EQ("Julaften", EntryText(lex.Get(), 7));
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(copy.c_str()));
+        EXPECT_EQ(1u, ReadingCopies("Ordbok.vrsl"));
     }
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(copy.c_str()));
+    EXPECT_EQ(0u, ReadingCopies("Ordbok.vrsl"));
     CloseHandle(held);
 
     const std::string text = dir_.File("tekst.vrsl");
