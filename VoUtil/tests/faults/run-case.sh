@@ -57,19 +57,23 @@ run_case() {
 # From a case's action (it needs run_case's pid): watches PATH with inotifywait until EVENT
 # happens to it (for a folder, to a file whose name matches the regular expression
 # PATTERN), then kills the driver at once ("kill"), or stops it, runs ACTION and lets it go
-# on. Returns once the watch is set; end_watchers ends watchers that never fired.
-watchers=()
+# on. Returns once the watch is set; end_watchers ends watchers that never fired, each
+# inotifywait by the id recorded when it started.
+watchers=() watch_ids=()
 watch_then() {
-  local event="$1" path="$2" pattern="$3" action="$4" program ready
+  local event="$1" path="$2" pattern="$3" action="$4" program ready idfile
   program=$(pgrep -P "$pid" | head -n 1)
   program="${program:-$pid}"
   ready=$(mktemp)
+  idfile=$(mktemp)
   (
     if [ -n "$pattern" ]; then
-      inotifywait -e "$event" --include "$pattern" "$path" > /dev/null 2> "$ready"
+      inotifywait -e "$event" --include "$pattern" "$path" > /dev/null 2> "$ready" &
     else
-      inotifywait -e "$event" "$path" > /dev/null 2> "$ready"
-    fi || exit 1
+      inotifywait -e "$event" "$path" > /dev/null 2> "$ready" &
+    fi
+    echo $! > "$idfile"
+    wait $! || exit 1
     if [ "$action" = kill ]; then
       kill -KILL "$program"
     else
@@ -79,14 +83,27 @@ watch_then() {
     fi
   ) &
   watchers+=($!)
-  for _ in $(seq 1 100); do grep -q 'Watches established' "$ready" && break; sleep 0.1; done
+  watch_ids+=("$idfile")
+  for _ in $(seq 1 100); do [ -s "$idfile" ] && grep -q 'Watches established' "$ready" && break; sleep 0.1; done
   grep -q 'Watches established' "$ready"
   local rc=$?
   rm -f "$ready"
   return $rc
 }
 end_watchers() {
-  local w
-  for w in "${watchers[@]}"; do pkill -P "$w" inotifywait 2>/dev/null; kill "$w" 2>/dev/null; wait "$w" 2>/dev/null; done
-  watchers=()
+  local i id
+  for i in "${!watchers[@]}"; do
+    # The inotifywait only while it is still that watcher's child: an id that ended may
+    # have been taken by another process since.
+    id=$(cat "${watch_ids[$i]}" 2>/dev/null)
+    # The watcher then ends by itself, having reaped it.
+    if [ -n "$id" ] && [ "$(ps -o ppid= -p "$id" 2>/dev/null | tr -d ' ')" = "${watchers[$i]}" ]; then
+      kill "$id" 2>/dev/null
+    elif [ -z "$id" ]; then
+      kill "${watchers[$i]}" 2>/dev/null
+    fi
+    wait "${watchers[$i]}" 2>/dev/null
+    rm -f "${watch_ids[$i]}"
+  done
+  watchers=() watch_ids=()
 }
