@@ -37,6 +37,14 @@ protected:
         otherBytes_ = ReadWholeFile(other);
     }
 
+    // What a write in place that may not have finished leaves: the file holding `file`, the
+    // journal with the new bytes and, with backup, the copy as last saved (else none).
+    bool LeaveUnfinishedWrite(const std::string& file, bool backup = true) const {
+        if (!backup) DeleteFileA((path_ + ".bak").c_str());
+        return WriteWholeFile(path_, file) && WriteWholeFile(path_ + ".journal", newBytes_) &&
+               (!backup || WriteWholeFile(path_ + ".bak", oldBytes_));
+    }
+
     // The paths of the copies kept for the reader beside the file.
     std::vector<std::string> KeptCopies() const {
         std::vector<std::string> found;
@@ -91,13 +99,7 @@ TEST_F(NotesJournal, AnOpenFinishesAWriteInPlaceOrKeepsItsNotesAndNamesThem) {
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::string& copy : KeptCopies()) DeleteFileA(copy.c_str());
-        ASSERT_TRUE(WriteWholeFile(path_, c.file(oldBytes_, newBytes_, otherBytes_)));
-        ASSERT_TRUE(WriteWholeFile(path_ + ".journal", newBytes_));
-        if (c.backup) {
-            ASSERT_TRUE(WriteWholeFile(path_ + ".bak", oldBytes_));
-        } else {
-            DeleteFileA((path_ + ".bak").c_str());
-        }
+        ASSERT_TRUE(LeaveUnfinishedWrite(c.file(oldBytes_, newBytes_, otherBytes_), c.backup));
         const std::string before = ReadWholeFile(path_);
         SetErrorInfo(0, nullptr);
         ComPtr<IVoLexicon> lex;
@@ -133,9 +135,7 @@ TEST_F(NotesJournal, AnOpenFinishesAWriteInPlaceOrKeepsItsNotesAndNamesThem) {
 TEST_F(NotesJournal, AWriteThatCannotBeFinishedNowWaitsAndTheFileIsNotReadMeanwhile) {
     const std::string journal = path_ + ".journal";
     const std::string torn = StoppedAt(newBytes_, oldBytes_, oldBytes_.size() / 3);
-    ASSERT_TRUE(WriteWholeFile(path_, torn));
-    ASSERT_TRUE(WriteWholeFile(journal, newBytes_));
-    ASSERT_TRUE(WriteWholeFile(path_ + ".bak", oldBytes_));
+    ASSERT_TRUE(LeaveUnfinishedWrite(torn));
     {
         FileHeldOpen holder(path_);
         ASSERT_TRUE(holder.IsHeld());
@@ -153,9 +153,7 @@ TEST_F(NotesJournal, AWriteThatCannotBeFinishedNowWaitsAndTheFileIsNotReadMeanwh
     EXPECT_FALSE(FileExists(journal));
     lex.Reset();
 
-    ASSERT_TRUE(WriteWholeFile(path_, oldBytes_));
-    ASSERT_TRUE(WriteWholeFile(journal, newBytes_));
-    ASSERT_TRUE(WriteWholeFile(path_ + ".bak", oldBytes_));
+    ASSERT_TRUE(LeaveUnfinishedWrite(oldBytes_));
     FileHeldOpen holder(path_);
     ASSERT_TRUE(holder.IsHeld());
     SetErrorInfo(0, nullptr);
