@@ -3,13 +3,9 @@
 #include "SideFiles.h"
 #include "StorageImage.h"
 #include "VarInt.h"
+#include "Win32Errors.h"
 
 namespace {
-
-HRESULT LastError() {
-    const DWORD err = GetLastError();
-    return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
-}
 
 // The copy is written under another name and renamed over the earlier one, so that a
 // process ended at any moment leaves either the earlier copy or the new one whole.
@@ -23,11 +19,11 @@ HRESULT WriteOver(const StorageImage& image, const std::wstring& to) {
     {
         FileHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid()) return LastError();
+        if (!file.IsValid()) return LastWin32Error();
         hr = image.WriteTo(file.Get());
     }
     SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (SUCCEEDED(hr) && !MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) hr = LastError();
+    if (SUCCEEDED(hr) && !MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) hr = LastWin32Error();
     if (FAILED(hr)) DeleteFileW(partial.c_str());
     return hr;
 }

@@ -2,15 +2,11 @@
 #include <cstring>
 #include "Handles.h"
 #include "VarInt.h"
+#include "Win32Errors.h"
 
 namespace {
 
 constexpr size_t kCompareSlice = 1u << 20;
-
-HRESULT LastError() {
-    const DWORD err = GetLastError();
-    return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
-}
 
 ULONGLONG Join(DWORD high, DWORD low) { return static_cast<ULONGLONG>(high) << 32 | low; }
 
@@ -48,9 +44,9 @@ HRESULT ReadFileFacts(const std::wstring& path, FileFacts* facts) {
         FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                     nullptr));
-        if (!file.IsValid()) return LastError();
+        if (!file.IsValid()) return LastWin32Error();
         BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(file.Get(), &info)) return LastError();
+        if (!GetFileInformationByHandle(file.Get(), &info)) return LastWin32Error();
         facts->target = Resolved(file.Get(), path);
         facts->attributes = info.dwFileAttributes;
         facts->names = info.nNumberOfLinks ? info.nNumberOfLinks : 1;
@@ -64,9 +60,9 @@ HRESULT ReadFileStamp(const std::wstring& path, FileStamp* stamp) {
     *stamp = FileStamp();
     FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file.IsValid()) return LastError();
+    if (!file.IsValid()) return LastWin32Error();
     *stamp = ReadFileStamp(file.Get());
-    return stamp->known ? S_OK : LastError();
+    return stamp->known ? S_OK : LastWin32Error();
 }
 
 FileStamp ReadFileStamp(const std::wstring& path) {
@@ -87,7 +83,7 @@ HRESULT FileComparer::Next(const BYTE* data, size_t size) {
         while (size > 0 && !differs_) {
             const DWORD slice = static_cast<DWORD>(size < kCompareSlice ? size : kCompareSlice);
             DWORD read = 0;
-            if (!ReadFile(file_, &buffer_[0], slice, &read, nullptr)) return LastError();
+            if (!ReadFile(file_, &buffer_[0], slice, &read, nullptr)) return LastWin32Error();
             differs_ = read != slice || memcmp(buffer_.data(), data, slice) != 0;
             data += slice;
             size -= slice;
@@ -100,6 +96,6 @@ HRESULT FileComparer::Finish() {
     if (differs_) return S_FALSE;
     BYTE extra;
     DWORD read = 0;
-    if (!ReadFile(file_, &extra, 1, &read, nullptr)) return LastError();
+    if (!ReadFile(file_, &extra, 1, &read, nullptr)) return LastWin32Error();
     return read == 0 ? S_OK : S_FALSE;
 }

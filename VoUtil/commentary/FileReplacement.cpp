@@ -2,6 +2,7 @@
 #include "IVoLexicon.h"
 #include "StorageImage.h"
 #include "VarInt.h"
+#include "Win32Errors.h"
 
 namespace {
 
@@ -10,10 +11,7 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-HRESULT ErrorOf(DWORD err) {
-    if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL) return STG_E_MEDIUMFULL;
-    return HRESULT_FROM_WIN32(err ? err : ERROR_WRITE_FAULT);
-}
+HRESULT ErrorOf(DWORD err) { return WriteError(err); }
 
 HRESULT LastError() { return ErrorOf(GetLastError()); }
 

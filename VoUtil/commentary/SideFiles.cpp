@@ -3,6 +3,7 @@
 #include <cwchar>
 #include "CompoundFileCheck.h"
 #include "Handles.h"
+#include "Win32Errors.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) {
 
 bool NameTaken(DWORD err) { return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS; }
 
-HRESULT ErrorOf(DWORD err) { return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED); }
+HRESULT ErrorOf(DWORD err) { return Win32Error(err); }
 
 struct Found {
     std::wstring path;

@@ -4,13 +4,11 @@
 #include <vector>
 #include "Handles.h"
 #include "VarInt.h"
+#include "Win32Errors.h"
 
 namespace {
 
-HRESULT LastError() {
-    const DWORD err = GetLastError();
-    return HRESULT_FROM_WIN32(err ? err : ERROR_READ_FAULT);
-}
+HRESULT LastError() { return LastWin32Error(ERROR_READ_FAULT); }
 
 HRESULT ReadExactly(HANDLE file, BYTE* data, size_t size) {
     DWORD read = 0;
@@ -110,11 +108,7 @@ HRESULT StorageImage::WriteTo(HANDLE file) const {
         while (size > 0) {
             const DWORD slice = size < kWriteSlice ? static_cast<DWORD>(size) : kWriteSlice;
             DWORD written = 0;
-            if (!WriteFile(file, data, slice, &written, nullptr)) {
-                const DWORD err = GetLastError();
-                if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL) return STG_E_MEDIUMFULL;
-                return HRESULT_FROM_WIN32(err ? err : ERROR_WRITE_FAULT);
-            }
+            if (!WriteFile(file, data, slice, &written, nullptr)) return WriteError(GetLastError());
             if (written != slice) return STG_E_MEDIUMFULL;
             data += written;
             size -= written;

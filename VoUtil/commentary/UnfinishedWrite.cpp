@@ -5,15 +5,11 @@
 #include "Handles.h"
 #include "SideFiles.h"
 #include "VarInt.h"
+#include "Win32Errors.h"
 
 namespace {
 
 constexpr DWORD kSlice = 1u << 20;
-
-HRESULT LastError() {
-    const DWORD err = GetLastError();
-    return HRESULT_FROM_WIN32(err ? err : ERROR_ACCESS_DENIED);
-}
 
 FileHandle OpenToRead(const std::wstring& path) {
     return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -21,7 +17,7 @@ FileHandle OpenToRead(const std::wstring& path) {
 
 HRESULT SizeOf(HANDLE file, ULONGLONG* size) {
     LARGE_INTEGER n;
-    if (!GetFileSizeEx(file, &n)) return LastError();
+    if (!GetFileSizeEx(file, &n)) return LastWin32Error();
     *size = static_cast<ULONGLONG>(n.QuadPart);
     return S_OK;
 }
@@ -30,7 +26,7 @@ HRESULT SizeOf(HANDLE file, ULONGLONG* size) {
 HRESULT ReadSlice(HANDLE file, std::vector<BYTE>* slice, DWORD* read) {
     *read = 0;
     if (file == INVALID_HANDLE_VALUE) return S_OK;
-    return ReadFile(file, slice->data(), kSlice, read, nullptr) ? S_OK : LastError();
+    return ReadFile(file, slice->data(), kSlice, read, nullptr) ? S_OK : LastWin32Error();
 }
 
 bool Sound(const std::wstring& path) {
@@ -47,7 +43,7 @@ bool Sound(const std::wstring& path) {
 HRESULT UnfinishedWrite::Classify(const std::wstring& journal, Content* content) const {
     return NoThrow([&] {
         FileHandle file = OpenToRead(target_), news = OpenToRead(journal);
-        if (!file.IsValid() || !news.IsValid()) return LastError();
+        if (!file.IsValid() || !news.IsValid()) return LastWin32Error();
         const std::wstring backup = SideFiles(backupOf_).FindBackup();
         FileHandle old = backup.empty() ? FileHandle() : OpenToRead(backup);
         ULONGLONG fileSize = 0, newSize = 0, oldSize = 0;
@@ -80,29 +76,29 @@ HRESULT UnfinishedWrite::Finish(const std::wstring& journal, bool* touched) cons
     *touched = false;
     return NoThrow([&] {
         FileHandle news = OpenToRead(journal);
-        if (!news.IsValid()) return LastError();
+        if (!news.IsValid()) return LastWin32Error();
         FileHandle file(CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid()) return LastError();
+        if (!file.IsValid()) return LastWin32Error();
         *touched = true;
         std::vector<BYTE> slice(kSlice), back(kSlice);
         for (;;) {
             DWORD read = 0, written = 0;
-            if (!ReadFile(news.Get(), slice.data(), kSlice, &read, nullptr)) return LastError();
+            if (!ReadFile(news.Get(), slice.data(), kSlice, &read, nullptr)) return LastWin32Error();
             if (read == 0) break;
-            if (!WriteFile(file.Get(), slice.data(), read, &written, nullptr)) return LastError();
+            if (!WriteFile(file.Get(), slice.data(), read, &written, nullptr)) return LastWin32Error();
             if (written != read) return STG_E_MEDIUMFULL;
         }
-        if (!SetEndOfFile(file.Get()) || !FlushFileBuffers(file.Get())) return LastError();
+        if (!SetEndOfFile(file.Get()) || !FlushFileBuffers(file.Get())) return LastWin32Error();
         LARGE_INTEGER start = {};
         if (!SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) ||
             !SetFilePointerEx(news.Get(), start, nullptr, FILE_BEGIN))
-            return LastError();
+            return LastWin32Error();
         for (;;) {
             DWORD read = 0, again = 0;
             if (!ReadFile(news.Get(), slice.data(), kSlice, &read, nullptr) ||
                 !ReadFile(file.Get(), back.data(), kSlice, &again, nullptr))
-                return LastError();
+                return LastWin32Error();
             if (read != again || memcmp(slice.data(), back.data(), read) != 0) return STG_E_WRITEFAULT;
             if (read == 0) return S_OK;
         }
