@@ -842,7 +842,7 @@ TEST_F(LexPaneTest, ClosingSavesTheOtherNotesFilesAsWell) {
 // the unsaved notes (the error info's description, shown whole however long). Error info
 // left by an earlier call is no part of it, and the save's code is kept as it came.
 TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
-    const std::string kept = Lexicons() + "Notater.vrsn.new";
+    const std::string kept = Lexicons() + "Notater.vrsn.20261213-101500.new";
     const std::string longKept = "Z:\\" + std::string(240, 'm') + "\\Notater.vrsn.new";
     const std::string changed =
         "\nKommentarfilen er endret av et annet program siden den ble \xE5pnet her, og den blir ikke overskrevet.";
@@ -911,7 +911,7 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
 // left is no part of it.
 TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes) {
     const std::string beside = Lexicons() + "Notater.vrsn.20261213-101500.new";
-    const std::string temporary = "C:\\users\\leser\\Temp\\Notater.vrsn.new";
+    const std::string temporary = "C:\\users\\leser\\Temp\\Notater.vrsn.1A2B3C4D.20261213-101500.new";
     const std::string copies = beside + "\n" + temporary;
     const std::string notice = "Versilo: " + KeptCopiesNotice("Mine notater", copies);
     const std::string cannotOpen = "Versilo: Klarte ikke \xE5pne Mine notater.";
