@@ -59,5 +59,17 @@ constexpr HRESULT VO_E_FILECHANGED = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 
 // What IPersistFile::Load and OpenVoLexFile answer for a notes file that opened, while
 // copies that hold notes the file does not (kept by saves that could not write the file)
 // lie on disk: the thread's error information has their full paths as its description,
-// one a line. A Load that fails sets the same error information when there are such copies.
+// one a line. Only copies that hold a note the file lacks are named (an entry it does not
+// have, or another text for one); a copy whose notes the file holds stays on disk, unnamed.
+// A Load that fails names every such copy, and a journal (a path ending in ".journal") that
+// waits beside the file: a write in place that this or a later open finishes.
 constexpr HRESULT VO_S_UNSAVEDNOTESKEPT = MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_ITF, 0x0203);
+// What IPersistFile::Load and OpenVoLexFile answer when a journal of a write in place lies
+// beside the file and the open cannot tell whether that write finished (the copy of the file
+// as last saved, which tells it, is gone), while the file lacks notes the journal holds: the
+// file is not opened, and the journal stays where it is, named in the error information.
+constexpr HRESULT VO_E_UNFINISHEDWRITE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0204);
+// What SetEntryText answers for a text longer than kMaxNoteLength; the entry keeps its text.
+constexpr HRESULT VO_E_NOTETOOLONG = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0205);
+// The longest note text, in bytes without its NUL, that a commentary takes and reads back.
+constexpr int kMaxNoteLength = (64 << 20) - 1;
