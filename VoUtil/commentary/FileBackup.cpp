@@ -44,8 +44,14 @@ HRESULT FileBackup::Make(const std::wstring& file, const StorageImage& image) {
         if (FAILED(hr)) return hr;
         if (IsMade() && copy_ != copy) Discard();
         copy_ = copy;
+        stamp_ = ReadFileStamp(copy_);
         return S_OK;
     });
+}
+
+HRESULT FileBackup::Ensure(const std::wstring& file, const StorageImage& image) {
+    if (IsMade() && stamp_.known && ReadFileStamp(copy_) == stamp_) return S_OK;
+    return Make(file, image);
 }
 
 void FileBackup::Discard() {
@@ -53,4 +59,5 @@ void FileBackup::Discard() {
     SetFileAttributesW(copy_.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(copy_.c_str());
     copy_.clear();
+    stamp_ = FileStamp();
 }

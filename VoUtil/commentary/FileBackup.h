@@ -8,6 +8,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include "FileFacts.h"
 
 class StorageImage;
 
@@ -21,11 +22,19 @@ public:
     // Writes the image as the copy of file; an earlier copy is replaced by the new one once
     // that is whole, and stays when no new one can be made (the error is answered then).
     HRESULT Make(const std::wstring& file, const StorageImage& image);
+    // Makes sure the copy is on disk as this object wrote it last (the reader or a cleaning
+    // tool may have deleted or changed it meanwhile), writing it again from the image where
+    // it is not; the error when it cannot be.
+    HRESULT Ensure(const std::wstring& file, const StorageImage& image);
     void Discard();
     // Forgets the copy without deleting it.
-    void Abandon() { copy_.clear(); }
+    void Abandon() {
+        copy_.clear();
+        stamp_ = FileStamp();
+    }
     bool IsMade() const { return !copy_.empty(); }
 
 private:
     std::wstring copy_;
+    FileStamp stamp_;  // the copy as written
 };

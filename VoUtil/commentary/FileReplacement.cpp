@@ -107,11 +107,7 @@ HRESULT FileReplacement::Rename(const LastSaved& lastSaved) {
         stamp_ = ReadFileStamp(copy_);
         if (MoveFileExW(copy_.c_str(), target_.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             placed_ = true;
-            // A journal of an earlier write that left the file in part is done with.
-            if (fileTorn_) {
-                Delete(sides_.Journal(SideFiles::kBeside));
-                Delete(sides_.Journal(SideFiles::kInTemp));
-            }
+            if (fileTorn_) DeleteEarlierJournal(lastSaved);
             return S_OK;
         }
         hr = LastError();
@@ -121,11 +117,20 @@ HRESULT FileReplacement::Rename(const LastSaved& lastSaved) {
     return hr;
 }
 
-// The checked copy becomes the journal (replacing one an earlier failed write left, which it
-// holds all of). Where the folder refuses the rename, the journal is written afresh in the
-// temporary folder.
-HRESULT FileReplacement::MakeJournal(const StorageImage& image) {
-    const std::wstring journal = sides_.Journal(where_);
+// A journal of an earlier write of this commentary that left the file in part is done with
+// once the file is replaced whole. It replaced the same state as the file as last saved.
+void FileReplacement::DeleteEarlierJournal(const LastSaved& lastSaved) const {
+    ULONGLONG replaced = 0;
+    if (FAILED(lastSaved.Image().Digest(&replaced))) return;
+    Delete(sides_.Journal(SideFiles::kBeside, replaced));
+    Delete(sides_.Journal(SideFiles::kInTemp, replaced));
+}
+
+// The checked copy becomes the journal of the state it replaces (replacing one an earlier
+// failed write over that state left, which it holds all of). Where the folder refuses the
+// rename, the journal is written afresh in the temporary folder.
+HRESULT FileReplacement::MakeJournal(const StorageImage& image, ULONGLONG replaces) {
+    const std::wstring journal = sides_.Journal(where_, replaces);
     if (!journal.empty()) {
         SetFileAttributesW(journal.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (MoveFileExW(copy_.c_str(), journal.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -135,7 +140,8 @@ HRESULT FileReplacement::MakeJournal(const StorageImage& image) {
         }
         if (where_ == SideFiles::kInTemp) return LastError();
     }
-    const std::wstring scratch = sides_.Scratch(SideFiles::kInTemp), temporary = sides_.Journal(SideFiles::kInTemp);
+    const std::wstring scratch = sides_.Scratch(SideFiles::kInTemp),
+                       temporary = sides_.Journal(SideFiles::kInTemp, replaces);
     if (scratch.empty() || temporary.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     HRESULT hr = S_OK;
     {
@@ -159,8 +165,17 @@ HRESULT FileReplacement::MakeJournal(const StorageImage& image) {
 // Only this process may have the file open while it is written: a program that holds it
 // keeps it as it was. The file is checked through the same handle, so no one can replace
 // it between the check and the write.
-HRESULT FileReplacement::WriteInPlace(const StorageImage& image, const LastSaved& lastSaved) {
-    HRESULT hr = MakeJournal(image);
+HRESULT FileReplacement::WriteInPlace(const StorageImage& image, const LastSaved& lastSaved,
+                                      const std::function<HRESULT()>& ensureSavedCopy) {
+    // An open tells a write stopped part way from any other file by the copy as last saved.
+    HRESULT hr = ensureSavedCopy();
+    if (FAILED(hr)) {
+        savedCopyMissing_ = true;
+        return hr;
+    }
+    ULONGLONG replaces = 0;
+    hr = lastSaved.Image().Digest(&replaces);
+    if (SUCCEEDED(hr)) hr = MakeJournal(image, replaces);
     if (FAILED(hr)) return hr;
     touched_ = fileTorn_;
     FileHandle file(CreateFileW(target_.target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -184,7 +199,7 @@ HRESULT FileReplacement::WriteInPlace(const StorageImage& image, const LastSaved
     file.Reset();
     if (FAILED(hr)) return hr;
     // The file holds the new content whole: the journal has done its work.
-    Delete(copy_);
+    RetireJournal();
     copy_.clear();
     journal_ = false;
     touched_ = false;
@@ -192,14 +207,25 @@ HRESULT FileReplacement::WriteInPlace(const StorageImage& image, const LastSaved
     return S_OK;
 }
 
-HRESULT FileReplacement::PutInPlace(const StorageImage& image, const LastSaved& lastSaved) {
+// Deletes the journal of a write that finished. One that cannot be deleted (a program holds
+// it, or it is made immutable) holds nothing the file lacks; it is kept aside as a copy where
+// it can be, and otherwise stays named for a state the file has left, which no open finishes
+// it over.
+void FileReplacement::RetireJournal() {
+    Delete(copy_);
+    std::wstring kept;
+    if (GetFileAttributesW(copy_.c_str()) != INVALID_FILE_ATTRIBUTES) sides_.MoveToKept(copy_, &kept);
+}
+
+HRESULT FileReplacement::PutInPlace(const StorageImage& image, const LastSaved& lastSaved,
+                                    const std::function<HRESULT()>& ensureSavedCopy) {
     if (copy_.empty()) return E_UNEXPECTED;
-    if (inPlace_) return WriteInPlace(image, lastSaved);
+    if (inPlace_) return WriteInPlace(image, lastSaved, ensureSavedCopy);
     const HRESULT renamed = Rename(lastSaved);
     if (renamed != HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)) return renamed;
     // The folder may refuse the rename while the file itself takes writing.
-    const HRESULT written = WriteInPlace(image, lastSaved);
-    return touched_ || SUCCEEDED(written) || written == VO_E_FILECHANGED ? written : renamed;
+    const HRESULT written = WriteInPlace(image, lastSaved, ensureSavedCopy);
+    return touched_ || SUCCEEDED(written) || written == VO_E_FILECHANGED || savedCopyMissing_ ? written : renamed;
 }
 
 HRESULT FileReplacement::Keep() {

@@ -1,7 +1,7 @@
 #include "SideFiles.h"
 #include <algorithm>
 #include <cwchar>
-#include "CompoundFileCheck.h"
+#include "ContentDigest.h"
 #include "Handles.h"
 #include "Win32Errors.h"
 
@@ -95,7 +95,9 @@ std::wstring SideFiles::ReadingCopy() const {
     return Named(kInTemp, L"." + std::to_wstring(GetCurrentProcessId()) + L".reading");
 }
 
-std::wstring SideFiles::Journal(Where where) const { return Named(where, L".journal"); }
+std::wstring SideFiles::Journal(Where where, ULONGLONG replaces) const {
+    return Named(where, L"." + ContentDigest::Text(replaces) + L".journal");
+}
 
 std::wstring SideFiles::Backup(Where where) const { return Named(where, L".bak"); }
 
@@ -104,8 +106,9 @@ std::wstring SideFiles::Existing(const std::wstring& first, const std::wstring& 
     return Exists(second) ? second : std::wstring();
 }
 
-// "<file>.<date>-<time>.new", then "-2", "-3" and on after the time while a name is taken.
-std::wstring SideFiles::FreeKeptName(const std::wstring& from, int attempt) const {
+// "<file>.<date>-<time>.new", then "-2", "-3" and on after the time while a name is taken;
+// empty when it does not fit there.
+std::wstring SideFiles::KeptName(Where where, int attempt) const {
     SYSTEMTIME now;
     GetLocalTime(&now);
     wchar_t stamp[40];
@@ -114,42 +117,81 @@ std::wstring SideFiles::FreeKeptName(const std::wstring& from, int attempt) cons
     std::wstring suffix = stamp;
     if (attempt > 1) suffix += L"-" + std::to_wstring(attempt);
     suffix += L".new";
+    return Named(where, suffix);
+}
+
+// Notes in the temporary folder are kept there; others beside the file, and in the temporary
+// folder where no name beside it fits or the folder takes none.
+HRESULT SideFiles::Keep(const std::wstring& from, std::wstring* kept, const Claim& claim) const {
     const std::wstring temp = TempFolder();
-    const bool inTemp = !temp.empty() && _wcsicmp(Folder(from).c_str(), temp.c_str()) == 0 &&
-                        _wcsicmp(Folder(file_).c_str(), temp.c_str()) != 0;
-    return Named(inTemp ? kInTemp : kBeside, suffix);
+    const bool fromTemp = !temp.empty() && _wcsicmp(Folder(from).c_str(), temp.c_str()) == 0 &&
+                          _wcsicmp(Folder(file_).c_str(), temp.c_str()) != 0;
+    HRESULT hr = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    for (Where where : {kBeside, kInTemp}) {
+        if (where == kBeside && fromTemp) continue;
+        for (int attempt = 1; attempt <= kKeptAttempts; ++attempt) {
+            const std::wstring name = KeptName(where, attempt);
+            if (name.empty()) break;
+            const DWORD err = claim(from, name);
+            if (err == ERROR_SUCCESS) {
+                *kept = name;
+                return S_OK;
+            }
+            hr = NameTaken(err) ? HRESULT_FROM_WIN32(ERROR_FILE_EXISTS) : ErrorOf(err);
+            if (!NameTaken(err)) break;
+        }
+    }
+    return hr;
 }
 
 HRESULT SideFiles::MoveToKept(const std::wstring& from, std::wstring* kept) const {
-    for (int attempt = 1; attempt <= kKeptAttempts; ++attempt) {
-        const std::wstring name = FreeKeptName(from, attempt);
-        if (name.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        if (MoveFileExW(from.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            *kept = name;
-            return S_OK;
-        }
+    return Keep(from, kept, [](const std::wstring& source, const std::wstring& name) -> DWORD {
+        // Across volumes the move copies and then deletes: the notes are never only partly
+        // anywhere.
+        if (MoveFileExW(source.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
+            return ERROR_SUCCESS;
         const DWORD err = GetLastError();
-        if (!NameTaken(err)) return ErrorOf(err);
-    }
-    return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
+        return err ? err : ERROR_ACCESS_DENIED;
+    });
 }
 
 HRESULT SideFiles::CopyToKept(const std::wstring& from, std::wstring* kept) const {
-    for (int attempt = 1; attempt <= kKeptAttempts; ++attempt) {
-        const std::wstring name = FreeKeptName(from, attempt);
-        if (name.empty()) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        if (CopyFileW(from.c_str(), name.c_str(), TRUE)) {
+    return Keep(from, kept, [](const std::wstring& source, const std::wstring& name) -> DWORD {
+        if (CopyFileW(source.c_str(), name.c_str(), TRUE)) {
             SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-            *kept = name;
-            return S_OK;
+            return ERROR_SUCCESS;
         }
         const DWORD err = GetLastError();
-        if (!NameTaken(err)) {
-            DeleteFileW(name.c_str());  // what a failed copy left is no copy of the notes
-            return ErrorOf(err);
+        if (!NameTaken(err)) DeleteFileW(name.c_str());  // what a failed copy left is no copy of the notes
+        return err ? err : ERROR_ACCESS_DENIED;
+    });
+}
+
+std::vector<SideFiles::FoundJournal> SideFiles::Journals() const {
+    std::vector<std::pair<Found, FoundJournal>> found;
+    // "<prefix>.journal", or "<prefix>.<16 hexadecimal digits>.journal", in folder.
+    const auto find = [&](const std::wstring& folder, const std::wstring& prefix) {
+        std::vector<Found> files;
+        FindFiles(folder, prefix + L".*", [](const std::wstring&) { return true; }, &files);
+        for (const Found& f : files) {
+            const std::wstring name = FileName(f.path);
+            if (!StartsWith(name, prefix + L".") || !EndsWith(name, L".journal")) continue;
+            const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - 8);
+            FoundJournal journal = {f.path, !middle.empty(), 0};
+            if (journal.tied && (middle.size() != 17 || !ContentDigest::Parse(middle.substr(1), &journal.replaces)))
+                continue;
+            found.push_back({f, journal});
         }
-    }
-    return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
+    };
+    const std::wstring name = FileName(file_);
+    find(Folder(file_), name);
+    const std::wstring temp = TempFolder();
+    if (!temp.empty() && _wcsicmp(temp.c_str(), Folder(file_).c_str()) != 0) find(temp, name + L"." + PathTag(file_));
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first.written > b.first.written; });
+    std::vector<FoundJournal> journals;
+    for (const auto& f : found) journals.push_back(f.second);
+    return journals;
 }
 
 std::vector<std::wstring> SideFiles::KeptCopies() const {
@@ -177,12 +219,6 @@ std::vector<std::wstring> SideFiles::KeptCopies() const {
             },
             &found);
     }
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [](const Found& f) {
-                                   const HRESULT hr = CheckCompoundFile(f.path.c_str());
-                                   return hr != S_OK && hr != STG_E_INVALIDNAME;
-                               }),
-                found.end());
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.written > b.written; });
     std::vector<std::wstring> paths;
     for (const Found& f : found) paths.push_back(f.path);

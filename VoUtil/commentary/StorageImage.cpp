@@ -1,5 +1,6 @@
 #include "StorageImage.h"
 #include "FileFacts.h"
+#include "ContentDigest.h"
 #include <cstring>
 #include <vector>
 #include "Handles.h"
@@ -99,6 +100,16 @@ HRESULT StorageImage::Reread(const std::wstring& file, FileStamp* stamp) {
     StorageImage read;
     HRESULT hr = read.Read(file, stamp);
     if (SUCCEEDED(hr)) *this = std::move(read);
+    return hr;
+}
+
+HRESULT StorageImage::Digest(ULONGLONG* digest) const {
+    ContentDigest sum;
+    const HRESULT hr = ForEachSlice([&](const BYTE* data, size_t size) {
+        sum.Add(data, size);
+        return S_OK;
+    });
+    if (SUCCEEDED(hr)) *digest = sum.Value();
     return hr;
 }
 

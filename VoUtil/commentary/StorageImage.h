@@ -45,6 +45,12 @@ public:
     // be opened for writing: the image itself is never changed through it.
     HRESULT Open(DWORD mode, IStorage** out) const;
 
+    // The digest of the bytes (ContentDigest).
+    HRESULT Digest(ULONGLONG* digest) const;
+    // The bytes as an ILockBytes to read (never to write), or null when there are none or the
+    // storage is open for writing.
+    ILockBytes* Bytes() const { return storage_ ? nullptr : bytes_.Get(); }
+
     // Whether the file holds exactly the image's bytes; the error when it cannot be read. A
     // file of any size is compared (one larger than any image is simply not the same).
     HRESULT SameAs(const std::wstring& file, bool* same) const;
@@ -62,6 +68,7 @@ private:
 class LastSaved {
 public:
     LastSaved(const StorageImage& image, const FileStamp& stamp) : image_(image), stamp_(stamp) {}
+    const StorageImage& Image() const { return image_; }
     // S_OK when it is, S_FALSE when another program has changed it, or the error of reading
     // it. The handle needs read access.
     HRESULT Check(HANDLE file) const;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "IVoLexicon.h"
 #include "LexEntryList.h"
 
 extern const wchar_t kNameStream[];
@@ -15,6 +16,9 @@ extern const wchar_t kListStream[];
 // Largest stream the reader takes into memory: far above any real commentary, low enough
 // that a damaged size cannot exhaust the process.
 constexpr ULONG kMaxStreamBytes = 64u << 20;
+// Largest entry stream read: the longest note a commentary takes (kMaxNoteLength) with the
+// numbers before it, so that every note written reads back.
+constexpr ULONG kMaxEntryStreamBytes = static_cast<ULONG>(kMaxNoteLength) + 16;
 
 // "Name": 32 bytes, zero-padded, at most 31 characters.
 std::string EncodeNameStream(const char* name);

@@ -1,5 +1,6 @@
 #include "VoLexiconBase.h"
 #include <cstring>
+#include "CheckedImage.h"
 #include "CompoundFileCheck.h"
 #include "ComPtr.h"
 #include "FileReplacement.h"
@@ -60,9 +61,11 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::NonDelegatingQueryInterface(REFIID iid,
 void VoLexiconBase::Unload() {
     storage_.Reset();
     // The copy of the file as last saved goes only when the file passes the structure
-    // check, and while no write of its left it in part; otherwise it stays beside it, for the
-    // reader to recover the notes from and for the next open to finish the write by.
-    if (backup_.IsMade() && (tornWrite_ || CheckCompoundFile(path_.c_str()) != S_OK)) backup_.Abandon();
+    // check, while no write of its left it in part, and while no journal lies beside it;
+    // otherwise it stays, for the reader to recover the notes from and for the next open to
+    // tell by it whether a journal's write finished.
+    if (backup_.IsMade() && (tornWrite_ || CheckCompoundFile(path_.c_str()) != S_OK || JournalBeside()))
+        backup_.Abandon();
     backup_.Discard();
     tornWrite_ = false;
     lastKept_.clear();
@@ -76,6 +79,12 @@ void VoLexiconBase::Unload() {
         DeleteFileW(tempCopy_.c_str());
         tempCopy_.clear();
     }
+}
+
+bool VoLexiconBase::JournalBeside() const {
+    FileFacts facts;
+    const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
+    return NoThrow([&] { return SideFiles(target).Journals().empty() ? S_FALSE : S_OK; }) == S_OK;
 }
 
 void VoLexiconBase::SetName(const char* name) { lstrcpynA(name_, name, sizeof name_); }
@@ -357,7 +366,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
     UnfinishedWrite unfinished(target, path_);
     if (!readOnly) hr = unfinished.Resolve();
     if (SUCCEEDED(hr)) hr = LoadFile(readOnly != VARIANT_FALSE, !unfinished.InDoubt());
-    if (!readOnly && TellKeptCopies(target, unfinished.Remaining()) && SUCCEEDED(hr)) hr = VO_S_UNSAVEDNOTESKEPT;
+    if (!readOnly) hr = TellUnsavedNotes(target, unfinished, hr);
     if (FAILED(hr)) Unload();
     return hr;
 }
@@ -459,12 +468,12 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
         hr = replacement.Write(image);
         if (SUCCEEDED(hr)) hr = CheckSavedFile(replacement.Copy());
         if (FAILED(hr)) return hr;
-        // A write that stops part way is finished from the copy of the file as last saved
-        // and the journal (UnfinishedWrite): that copy must be there first.
-        if (!backup_.IsMade()) backup_.Make(path_, saved_);
+        // A write in place that stops part way is finished from the journal over the copy of
+        // the file as last saved (UnfinishedWrite): that copy must be on disk first.
+        const auto ensureSavedCopy = [&] { return backup_.Ensure(path_, saved_); };
         // A file that is held open cannot be replaced: the commentary lets go of it first.
         hr = HandsOffStorage();
-        if (SUCCEEDED(hr)) hr = replacement.PutInPlace(image, LastSaved(saved_, stamp_));
+        if (SUCCEEDED(hr)) hr = replacement.PutInPlace(image, LastSaved(saved_, stamp_), ensureSavedCopy);
         if (FAILED(hr)) {
             if (replacement.FileTouched()) {
                 // The file may hold part of the new content: it is not opened again, and
@@ -472,7 +481,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Save(LPCOLESTR path, BOOL) {
                 tornWrite_ = true;
                 if (replacement.Stamp().known) stamp_ = replacement.Stamp();
             }
-            if (replacement.FileTouched() || hr == VO_E_FILECHANGED) {
+            if (replacement.FileTouched() || hr == VO_E_FILECHANGED || replacement.SavedCopyMissing()) {
                 KeepUnsaved(image, replacement);
                 GoOnFromImage(image);
             } else {
@@ -552,14 +561,52 @@ void VoLexiconBase::TellKeptCopy(const std::wstring& copies) const {
     if (SUCCEEDED(create.As(IID_IErrorInfo, &info))) SetErrorInfo(0, info.Get());
 }
 
-bool VoLexiconBase::TellKeptCopies(const std::wstring& target, const std::wstring& journal) const {
-    return NoThrow([&] {
-               std::wstring list = journal;
-               for (const std::wstring& copy : SideFiles(target).KeptCopies())
-                   list += (list.empty() ? L"" : L"\n") + copy;
-               TellKeptCopy(list);
-               return list.empty() ? S_FALSE : S_OK;
-           }) == S_OK;
+HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const UnfinishedWrite& unfinished,
+                                        HRESULT opened) {
+    std::wstring list;
+    const HRESULT told = NoThrow([&] {
+        const auto name = [&](const std::wstring& path) { list += (list.empty() ? L"" : L"\n") + path; };
+        // The file as read, to compare copies with, read when first needed; where it is not
+        // readable, every copy may hold notes it lacks.
+        CheckedImage file;
+        bool fileRead = !SUCCEEDED(opened);
+        const auto readable = [&] {
+            if (!fileRead) {
+                fileRead = true;
+                if (saved_.HasBytes()) file.Check(saved_);
+                else file.Read(path_);
+            }
+            return file.Readable();
+        };
+        // Whether a copy holds notes the file lacks: one that is no sound compound file holds
+        // no notes that can be read, and one that cannot be compared may.
+        const auto lacks = [&](const std::wstring& copy) {
+            if (readable()) {
+                CheckedImage image;
+                const HRESULT read = image.Read(copy);
+                if (read == STG_E_DOCFILECORRUPT || read == STG_E_FILEALREADYEXISTS) return false;
+                bool all = false;
+                if (image.Readable()) return FAILED(HoldsNotesOf(image, file, &all)) || !all;
+            }
+            const HRESULT check = CheckCompoundFile(copy.c_str());
+            return check == S_OK || check == STG_E_INVALIDNAME;
+        };
+        if (!unfinished.Waiting().empty()) name(unfinished.Waiting());
+        for (const std::wstring& journal : unfinished.Undecided()) {
+            if (lacks(journal)) {
+                name(journal);
+                opened = VO_E_UNFINISHEDWRITE;
+            } else {
+                unfinished.KeepAside(journal);
+            }
+        }
+        for (const std::wstring& copy : SideFiles(target).KeptCopies())
+            if (lacks(copy)) name(copy);
+        return S_OK;
+    });
+    if (FAILED(told) && SUCCEEDED(opened)) return told;
+    TellKeptCopy(list);
+    return SUCCEEDED(opened) && !list.empty() ? VO_S_UNSAVEDNOTESKEPT : opened;
 }
 
 // The commentary goes on from the file as it last saved it, holding no handle on the file:

@@ -15,7 +15,9 @@
 #include "StorageImage.h"
 #include "Unknown.h"
 
+class CheckedImage;
 class FileReplacement;
+class UnfinishedWrite;
 
 class VoLexiconBase : public CUnknown, public IVoLexicon, public IPersistFile, public IPersistStorage {
 public:
@@ -69,6 +71,13 @@ protected:
     // file as last saved: the entries written, added, renamed or deleted. Nothing for a kind
     // that is never saved.
     virtual HRESULT CopyChangedEntries(IStorage*, IStorage*) { return S_OK; }
+    // Whether the file as loaded holds every note of a copy of it on disk (a copy kept by a
+    // save, or a journal): each of its entries, and the same text where the copy has one.
+    // Never for a kind that is never saved.
+    virtual HRESULT HoldsNotesOf(const CheckedImage&, const CheckedImage&, bool* holds) const {
+        *holds = false;
+        return S_OK;
+    }
 
     // Takes a loaded storage as the object's own, with the access it was opened with.
     void KeepStorage(IStorage* storage);
@@ -88,14 +97,18 @@ private:
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
     void TellKeptCopy(const std::wstring& copies) const;
-    // Names the kept copies of the file's notes (and a journal that waits to be finished, when
-    // given) in the error information; whether there are any.
-    bool TellKeptCopies(const std::wstring& target, const std::wstring& journal) const;
+    // After an open that answered opened: keeps aside the undecided journals whose notes the
+    // file holds, and names in the error information the copies on disk that hold notes the
+    // file lacks, and the journals that wait or stay undecided. Answers what the open answers.
+    HRESULT TellUnsavedNotes(const std::wstring& target, const UnfinishedWrite& unfinished, HRESULT opened);
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
     void KeepUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
     HRESULT GoOnFromSaved(bool saveReachedDisk);
     void Unload();
+    // Whether a journal of a write in place lies beside the file (or for it in the temporary
+    // folder).
+    bool JournalBeside() const;
 
     char name_[64] = "";
     std::wstring path_;

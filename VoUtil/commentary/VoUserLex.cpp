@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "CheckedImage.h"
 #include "Scramble.h"
 #include "UserLexFormat.h"
 #include "VarInt.h"
@@ -14,11 +15,12 @@ constexpr DWORD kCreateStream = STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE;
 constexpr size_t kSettingsTextSize = 64;
 constexpr size_t kPasswordSize = 32;
 
-HRESULT ReadStream(IStorage* storage, const wchar_t* name, std::string* bytes) {
+// An entry's stream, as far as a note may reach.
+HRESULT ReadEntryStream(IStorage* storage, const wchar_t* name, std::string* bytes) {
     ComPtr<IStream> stream;
     HRESULT hr = storage->OpenStream(name, nullptr, kReadStream, 0, stream.Put());
     if (FAILED(hr)) return hr;
-    return ReadWholeStream(stream.Get(), kMaxStreamBytes, bytes);
+    return ReadWholeStream(stream.Get(), kMaxEntryStreamBytes, bytes);
 }
 
 bool NotThere(HRESULT hr) { return hr == STG_E_FILENOTFOUND; }
@@ -266,6 +268,56 @@ HRESULT VoUserLex::CopyChangedEntries(IStorage* from, IStorage* to) {
     return S_OK;
 }
 
+// The copy's entries are read over the file's own numbering (the same "LangStat" stream, or
+// the copy is not compared): each must be an entry of the file as loaded, and where the copy
+// holds a text for it, the file must hold the same text. Streams are compared as bytes
+// first; a text scrambled anew differs in its bytes only.
+HRESULT VoUserLex::HoldsNotesOf(const CheckedImage& copy, const CheckedImage& file, bool* holds) const {
+    *holds = false;
+    if (!IsLoaded()) return E_UNEXPECTED;
+    return NoThrow([&] {
+        std::string copyLang, fileLang, copyList, fileList;
+        HRESULT hr = copy.ReadStream(kLangStatStream, kMaxStreamBytes, &copyLang);
+        if (SUCCEEDED(hr)) hr = file.ReadStream(kLangStatStream, kMaxStreamBytes, &fileLang);
+        if (SUCCEEDED(hr)) hr = copy.ReadStream(kListStream, kMaxStreamBytes, &copyList);
+        if (SUCCEEDED(hr)) hr = file.ReadStream(kListStream, kMaxStreamBytes, &fileList);
+        if (FAILED(hr) || copyLang != fileLang) return hr;
+        LexEntryList entries;
+        const LexEntryList* listed = &list_;
+        if (copyList != fileList) {
+            std::vector<LexKey> keys;
+            std::vector<DWORD> words;
+            hr = DecodeListStream(copyList, Order(), *refs_, &keys, &words);
+            if (SUCCEEDED(hr)) hr = entries.Assign(std::move(keys), std::move(words));
+            if (FAILED(hr)) return hr;
+            listed = &entries;
+        }
+        const KeyOrder order = Order();
+        for (int i = 0; i < listed->Count(); ++i) {
+            if (!listed->IsArticle(i)) continue;
+            const LexKey& key = listed->Key(i);
+            const int own = listed == &list_ ? i : list_.Find(key, order);
+            if (own < 0 || !list_.IsArticle(own)) return S_OK;
+            std::wstring name;
+            std::string copyBytes, fileBytes, copyText, fileText;
+            hr = EntryStreamName(key, *refs_, &name);
+            if (FAILED(hr)) return hr;
+            hr = copy.ReadStream(name, kMaxEntryStreamBytes, &copyBytes);
+            if (NotThere(hr)) continue;  // no text in the copy
+            if (SUCCEEDED(hr)) hr = file.ReadStream(name, kMaxEntryStreamBytes, &fileBytes);
+            if (NotThere(hr)) fileBytes.clear();
+            else if (FAILED(hr)) return hr;
+            if (copyBytes == fileBytes) continue;
+            hr = DecodeEntryText(copyBytes, &copyText);
+            if (SUCCEEDED(hr) && !fileBytes.empty()) hr = DecodeEntryText(fileBytes, &fileText);
+            if (FAILED(hr)) return hr;
+            if (!copyText.empty() && copyText != fileText) return S_OK;
+        }
+        *holds = true;
+        return S_OK;
+    });
+}
+
 HRESULT STDMETHODCALLTYPE VoUserLex::SaveCompleted(IStorage* storage) {
     if (!storage) return E_POINTER;
     KeepStorage(storage);
@@ -344,7 +396,7 @@ HRESULT VoUserLex::CachedText(int id, const std::string** text) {
         std::string bytes, value;
         hr = StreamNameOf(number, &name);
         if (FAILED(hr)) return hr;
-        hr = ReadStream(storage_.Get(), name.c_str(), &bytes);
+        hr = ReadEntryStream(storage_.Get(), name.c_str(), &bytes);
         if (NotThere(hr)) hr = S_OK;  // an entry without a stream has an empty text
         else if (SUCCEEDED(hr)) hr = DecodeEntryText(bytes, &value);
         if (FAILED(hr)) return hr;
@@ -385,7 +437,7 @@ HRESULT STDMETHODCALLTYPE VoUserLex::GetEntryTextLength(int id, int* length) {
 HRESULT VoUserLex::WriteEntryStream(const std::wstring& name, const std::string& bytes) {
     Touch(name);
     std::string old;
-    const bool hadOld = SUCCEEDED(ReadStream(storage_.Get(), name.c_str(), &old));
+    const bool hadOld = SUCCEEDED(ReadEntryStream(storage_.Get(), name.c_str(), &old));
     HRESULT hr = WriteFixedStream(storage_.Get(), name.c_str(), bytes);
     if (FAILED(hr)) {
         if (hadOld) WriteFixedStream(storage_.Get(), name.c_str(), old);
@@ -426,6 +478,8 @@ HRESULT STDMETHODCALLTYPE VoUserLex::SetEntryText(int id, const char* text) {
     if (FAILED(hr)) return hr;
     hr = CheckEditable();
     if (FAILED(hr)) return hr;
+    // A longer note would be written but never read back.
+    if (strlen(text) > static_cast<size_t>(kMaxNoteLength)) return VO_E_NOTETOOLONG;
     return NoThrow([&] {
         std::wstring name;
         HRESULT whr = StreamNameOf(number, &name);

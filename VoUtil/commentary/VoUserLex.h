@@ -43,6 +43,7 @@ public:
 protected:
     const CLSID& ClassId() const override { return CLSID_VoUserLex; }
     HRESULT CopyChangedEntries(IStorage* from, IStorage* to) override;
+    HRESULT HoldsNotesOf(const CheckedImage& copy, const CheckedImage& file, bool* holds) const override;
 
 private:
     // Edits need a writable storage and, under protection, the password.

@@ -1,10 +1,12 @@
 // A notes file is never read as the notes while a write in place may have left it in part:
-// the open finishes the write from the journal beside it, or, where the file is not what
-// such a write leaves, keeps the journal's notes for the reader and names them. A file
-// another program put in place after a save is never taken for the one saved, and a save
-// that would reach the size limit writes nothing.
+// the open finishes the write from the journal beside it over the one file state the
+// journal was made to replace, or, where the file is not what such a write leaves, keeps the
+// journal's notes for the reader and names them where the file lacks them. A file another
+// program put in place after a save is never taken for the one saved, and a save that would
+// reach the size limit writes nothing.
 #include <gtest/gtest.h>
 #include <functional>
+#include "ContentDigest.h"
 #include "Handles.h"
 #include "IVoLexicon.h"
 #include "UserLexTestSupport.h"
@@ -12,6 +14,14 @@
 using namespace lextest;
 
 namespace {
+
+ULONGLONG DigestOf(const std::string& bytes) {
+    ContentDigest digest;
+    digest.Add(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    return digest.Value();
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class NotesJournal : public LexFileTest {
 protected:
@@ -24,8 +34,18 @@ protected:
             AddEntry(lex.Get(), "Isak", std::string(200000, 'i').c_str());
             ASSERT_EQ(S_OK, SaveLex(lex.Get()));
             new_ = Entries(lex.Get());
+            newBytes_ = ReadWholeFile(path_);
+            // Two later saves: one that holds every note of the new save, one that changed a
+            // note of it since.
+            AddEntry(lex.Get(), "Jakob", "Israel");
+            ASSERT_EQ(S_OK, SaveLex(lex.Get()));
+            later_ = Entries(lex.Get());
+            laterBytes_ = ReadWholeFile(path_);
+            ASSERT_EQ(S_OK, lex->SetEntryText(2, "S\xF8nn av Abraham"));
+            ASSERT_EQ(S_OK, SaveLex(lex.Get()));
+            changed_ = Entries(lex.Get());
+            changedBytes_ = ReadWholeFile(path_);
         }
-        newBytes_ = ReadWholeFile(path_);
         ASSERT_GT(newBytes_.size(), oldBytes_.size());
         const std::string other = dir_.File("other.vrsn");
         {
@@ -35,14 +55,22 @@ protected:
             other_ = Entries(lex.Get());
         }
         otherBytes_ = ReadWholeFile(other);
+        ASSERT_TRUE(WriteWholeFile(path_, oldBytes_));
     }
 
-    // What a write in place that may not have finished leaves: the file holding `file`, the
-    // journal with the new bytes and, with backup, the copy as last saved (else none).
-    bool LeaveUnfinishedWrite(const std::string& file, bool backup = true) const {
-        if (!backup) DeleteFileA((path_ + ".bak").c_str());
-        return WriteWholeFile(path_, file) && WriteWholeFile(path_ + ".journal", newBytes_) &&
-               (!backup || WriteWholeFile(path_ + ".bak", oldBytes_));
+    // The journal of a write that replaces the old save, as the save names it.
+    std::string Journal() const { return path_ + "." + Narrow(ContentDigest::Text(DigestOf(oldBytes_))) + ".journal"; }
+    // As an earlier version named it, tied to no file state.
+    std::string UntiedJournal() const { return path_ + ".journal"; }
+
+    // What a write in place of the new bytes that may not have finished leaves: the file
+    // holding `file`, the journal (tied to the old save, or untied) and, unless empty, the
+    // copy of the file as last saved holding `backup`. Nothing else lies beside the file.
+    bool LeaveUnfinishedWrite(const std::string& file, const std::string& backup, bool tied = true) const {
+        for (const std::string& copy : KeptCopies()) DeleteFileA(copy.c_str());
+        for (const std::string& side : {path_ + ".bak", Journal(), UntiedJournal()}) DeleteFileA(side.c_str());
+        return WriteWholeFile(path_, file) && WriteWholeFile(tied ? Journal() : UntiedJournal(), newBytes_) &&
+               (backup.empty() || WriteWholeFile(path_ + ".bak", backup));
     }
 
     // The paths of the copies kept for the reader beside the file.
@@ -58,8 +86,8 @@ protected:
         return found;
     }
 
-    std::vector<EntryView> old_, new_, other_;
-    std::string oldBytes_, newBytes_, otherBytes_;
+    std::vector<EntryView> old_, new_, later_, changed_, other_;
+    std::string oldBytes_, newBytes_, laterBytes_, changedBytes_, otherBytes_;
 };
 
 // What a write in place of newBytes_ over oldBytes_ leaves when it stops after `written`
@@ -68,64 +96,132 @@ std::string StoppedAt(const std::string& news, const std::string& old, size_t wr
     return news.substr(0, written) + (written < old.size() ? old.substr(written) : std::string());
 }
 
+// What becomes of the journal at the open.
+enum class JournalFate {
+    kGone,      // written into the file, or found in it whole, and deleted
+    kKept,      // kept for the reader as a copy, named where the file lacks its notes
+    kUntold,    // kept as a copy that is not named: the file holds its notes
+    kStays,     // left where it is and named: the file is not opened
+};
+
 struct JournalCase {
     const char* what;
-    // The file's content, from the old, new and another program's bytes.
-    std::function<std::string(const std::string&, const std::string&, const std::string&)> file;
-    bool backup;        // the copy of the file as last saved lies beside it
+    std::string file, backup;  // the file's content and the copy as last saved ("" none)
+    bool tied;                 // the journal names the state it replaces
     HRESULT opened;
-    const char* reads;  // "new", "old" or "other"
-    bool kept;          // the journal's notes are kept for the reader
+    const std::vector<EntryView>* reads;
+    JournalFate fate;
 };
 
 }  // namespace
 
-TEST_F(NotesJournal, AnOpenFinishesAWriteInPlaceOrKeepsItsNotesAndNamesThem) {
+TEST_F(NotesJournal, AnOpenFinishesOnlyTheWriteAJournalWasMadeForAndNamesNotesTheFileLacks) {
+    const std::string& o = oldBytes_;
+    const std::string& n = newBytes_;
+    using F = JournalFate;
     const JournalCase cases[] = {
-        {"the write was whole, the journal left", [](auto&, auto& news, auto&) { return news; }, true, S_OK,
-         "new", false},
-        {"the write had not begun", [](auto& old, auto&, auto&) { return old; }, true, S_OK, "new", false},
-        {"the write stopped within the old length",
-         [](auto& old, auto& news, auto&) { return StoppedAt(news, old, old.size() / 2); }, true,
-         S_OK, "new", false},
-        {"the write stopped past the old length",
-         [](auto& old, auto& news, auto&) { return StoppedAt(news, old, old.size() + 4096); },
-         true, S_OK, "new", false},
-        {"another program's file in its place", [](auto&, auto&, auto& other) { return other; }, true,
-         VO_S_UNSAVEDNOTESKEPT, "other", true},
-        {"no copy as last saved to tell a stopped write by", [](auto& old, auto&, auto&) { return old; },
-         false, VO_S_UNSAVEDNOTESKEPT, "old", true},
+        {"the write was whole, the journal left", n, o, true, S_OK, &new_, F::kGone},
+        {"the write had not begun", o, o, true, S_OK, &new_, F::kGone},
+        {"the write stopped within the old length", StoppedAt(n, o, o.size() / 2), o, true, S_OK, &new_, F::kGone},
+        {"the write stopped past the old length", StoppedAt(n, o, o.size() + 4096), o, true, S_OK, &new_, F::kGone},
+        {"another program's file in its place", otherBytes_, o, true, VO_S_UNSAVEDNOTESKEPT, &other_, F::kKept},
+        {"the write had not begun, no copy as last saved", o, "", true, S_OK, &new_, F::kGone},
+        {"a later save that holds the journal's notes, its copy beside it", laterBytes_, laterBytes_, true, S_OK,
+         &later_, F::kUntold},
+        {"a later save that changed a note of the journal, its copy beside it", changedBytes_, changedBytes_,
+         true, VO_S_UNSAVEDNOTESKEPT, &changed_, F::kKept},
+        {"a later save that holds the journal's notes, no copy", laterBytes_, "", true, S_OK, &later_, F::kUntold},
+        // Without the copy as last saved nothing tells a stopped write from another file.
+        {"the write stopped part way, no copy as last saved", StoppedAt(n, o, o.size() / 2), "", true,
+         VO_E_UNFINISHEDWRITE, nullptr, F::kStays},
+        {"a later save that changed a note of the journal, no copy", changedBytes_, "", true, VO_E_UNFINISHEDWRITE,
+         nullptr, F::kStays},
+        {"another program's file, no copy as last saved", otherBytes_, "", true, VO_E_UNFINISHEDWRITE, nullptr,
+         F::kStays},
+        {"an untied journal, the write whole", n, o, false, S_OK, &new_, F::kGone},
+        {"an untied journal over the old save", o, o, false, VO_E_UNFINISHEDWRITE, nullptr, F::kStays},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const std::string& copy : KeptCopies()) DeleteFileA(copy.c_str());
-        ASSERT_TRUE(LeaveUnfinishedWrite(c.file(oldBytes_, newBytes_, otherBytes_), c.backup));
-        const std::string before = ReadWholeFile(path_);
+        ASSERT_TRUE(LeaveUnfinishedWrite(c.file, c.backup, c.tied));
+        const std::string journal = c.tied ? Journal() : UntiedJournal();
         SetErrorInfo(0, nullptr);
         ComPtr<IVoLexicon> lex;
         ASSERT_EQ(c.opened, OpenCommentary(path_, &lex));
         const std::string told = TakeErrorDescription();
-        const std::string reads = c.reads;
-        EXPECT_EQ(reads == "new" ? new_ : reads == "old" ? old_ : other_, Entries(lex.Get()));
-        EXPECT_FALSE(FileExists(path_ + ".journal"));
+        if (c.reads) EXPECT_EQ(*c.reads, Entries(lex.Get()));
+        lex.Reset();
         const std::vector<std::string> kept = KeptCopies();
-        if (c.kept) {
-            // The file is left as it was, and no copy of it is taken for the file as last saved.
-            EXPECT_TRUE(before == ReadWholeFile(path_));
-            ASSERT_EQ(1u, kept.size());
-            EXPECT_EQ(kept[0], told);
-            EXPECT_TRUE(newBytes_ == ReadWholeFile(kept[0]));
-            if (c.backup) {
-                EXPECT_TRUE(oldBytes_ == ReadWholeFile(path_ + ".bak"));
-            }
-        } else {
+        EXPECT_EQ(c.fate == F::kStays, FileExists(journal));
+        if (c.fate == F::kGone) {
             EXPECT_TRUE(newBytes_ == ReadWholeFile(path_));
             EXPECT_TRUE(kept.empty());
             EXPECT_EQ("", told);
-            EXPECT_TRUE(newBytes_ == ReadWholeFile(path_ + ".bak"));
+            continue;
         }
-        lex.Reset();
+        // The file is left as it was, and a journal's notes are never lost.
+        EXPECT_TRUE(c.file == ReadWholeFile(path_));
+        if (c.fate == F::kStays) {
+            EXPECT_EQ(journal, told);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(newBytes_ == ReadWholeFile(journal));
+            continue;
+        }
+        ASSERT_EQ(1u, kept.size());
+        EXPECT_TRUE(newBytes_ == ReadWholeFile(kept[0]));
+        EXPECT_EQ(c.fate == F::kKept ? kept[0] : "", told);
+        // No copy of another program's file is taken for the file as last saved.
+        if (c.file == otherBytes_) EXPECT_TRUE(c.backup == ReadWholeFile(path_ + ".bak"));
     }
+}
+
+// A copy that a failed save kept is named at an open only while it holds a note the file
+// lacks: an entry the file does not have, or a text the file does not hold for it. Entries
+// are compared, not bytes: a copy that differs only in what the file holds more of, or in
+// an entry's text where the copy has none, is not named, and stays on disk.
+TEST_F(NotesJournal, AnOpenNamesOnlyKeptCopiesThatHoldNotesTheFileLacks) {
+    struct CopyCase {
+        const char* what;
+        std::function<void(IVoLexicon*)> edit;  // what the copy holds beyond the file
+        bool named;
+    };
+    const CopyCase cases[] = {
+        {"the same notes", [](IVoLexicon*) {}, false},
+        {"the same notes, saved again", [](IVoLexicon* lex) { ASSERT_EQ(S_OK, lex->SetEntryText(1, "Far til mange")); },
+         false},
+        {"fewer notes than the file", [](IVoLexicon* lex) { ASSERT_TRUE(SUCCEEDED(lex->DeleteEntry(3))); }, false},
+        {"no text where the file has one", [](IVoLexicon* lex) { ASSERT_EQ(S_OK, lex->SetEntryText(1, "")); },
+         false},
+        {"another text", [](IVoLexicon* lex) { ASSERT_EQ(S_OK, lex->SetEntryText(1, "Far til en mengde")); }, true},
+        {"an entry the file lacks, without text", [](IVoLexicon* lex) { AddEntry(lex, "Sara"); }, true},
+        {"a text for an entry that has none in the file",
+         [](IVoLexicon* lex) { ASSERT_EQ(S_OK, lex->SetEntryText(3, "Julaften")); }, true},
+    };
+    const std::string copy = path_ + ".20261213-101500.new", scratch = dir_.File("scratch.vrsn");
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(scratch, oldBytes_));
+        {
+            ComPtr<IVoLexicon> lex = Open(scratch);
+            c.edit(lex.Get());
+            ASSERT_EQ(S_OK, SaveLex(lex.Get()));
+        }
+        ASSERT_TRUE(MoveFileExA(scratch.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING));
+        const std::string kept = ReadWholeFile(copy);
+        SetErrorInfo(0, nullptr);
+        ComPtr<IVoLexicon> lex;
+        ASSERT_EQ(c.named ? VO_S_UNSAVEDNOTESKEPT : S_OK, OpenCommentary(path_, &lex));
+        EXPECT_EQ(c.named ? copy : "", TakeErrorDescription());
+        EXPECT_EQ(old_, Entries(lex.Get()));
+        lex.Reset();
+        EXPECT_TRUE(kept == ReadWholeFile(copy)) << "the copy stays as it is";
+    }
+    // A file that is no compound file holds no notes that can be read.
+    ASSERT_TRUE(WriteWholeFile(copy, std::string(4096, 'x')));
+    SetErrorInfo(0, nullptr);
+    ComPtr<IVoLexicon> lex;
+    EXPECT_EQ(S_OK, OpenCommentary(path_, &lex));
+    EXPECT_EQ("", TakeErrorDescription());
 }
 
 // A write that stopped part way cannot be finished while another program holds the file: the
@@ -133,9 +229,9 @@ TEST_F(NotesJournal, AnOpenFinishesAWriteInPlaceOrKeepsItsNotesAndNamesThem) {
 // the write. A write that had not begun leaves a whole file, which opens with the journal's
 // notes kept for the reader.
 TEST_F(NotesJournal, AWriteThatCannotBeFinishedNowWaitsAndTheFileIsNotReadMeanwhile) {
-    const std::string journal = path_ + ".journal";
+    const std::string journal = Journal();
     const std::string torn = StoppedAt(newBytes_, oldBytes_, oldBytes_.size() / 3);
-    ASSERT_TRUE(LeaveUnfinishedWrite(torn));
+    ASSERT_TRUE(LeaveUnfinishedWrite(torn, oldBytes_));
     {
         FileHeldOpen holder(path_);
         ASSERT_TRUE(holder.IsHeld());
@@ -153,7 +249,7 @@ TEST_F(NotesJournal, AWriteThatCannotBeFinishedNowWaitsAndTheFileIsNotReadMeanwh
     EXPECT_FALSE(FileExists(journal));
     lex.Reset();
 
-    ASSERT_TRUE(LeaveUnfinishedWrite(oldBytes_));
+    ASSERT_TRUE(LeaveUnfinishedWrite(oldBytes_, oldBytes_));
     FileHeldOpen holder(path_);
     ASSERT_TRUE(holder.IsHeld());
     SetErrorInfo(0, nullptr);

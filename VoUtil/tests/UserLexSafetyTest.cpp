@@ -144,7 +144,7 @@ TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
         EXPECT_EQ(edited, Entries(lex.Get()));
     }
     // The failed save kept its notes in a copy of their own and named it; no later save
-    // writes over it, and the next open names it again.
+    // writes over it, and once a save has put the same notes in the file, no open names it.
     const std::string kept = TakeErrorDescription();
     ASSERT_EQ(0u, kept.find(path_ + ".")) << kept;
     EXPECT_EQ(".new", kept.substr(kept.size() - 4));
@@ -156,12 +156,47 @@ TEST_F(UserLexSafety, AFileThatCannotBeOpenedAgainAfterItsSaveLosesNothing) {
     lex.Reset();
     EXPECT_TRUE(keptBytes == ReadWholeFile(kept));
     ComPtr<IVoLexicon> again;
-    EXPECT_EQ(VO_S_UNSAVEDNOTESKEPT, OpenCommentary(path_, &again));
-    EXPECT_EQ(kept, TakeErrorDescription());
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(S_OK, OpenCommentary(path_, &again));
+    EXPECT_EQ("", TakeErrorDescription());
     EXPECT_EQ(edited, Entries(again.Get()));
     again.Reset();
     ASSERT_TRUE(CopyFileA(kept.c_str(), (path_ + ".kept.vrsn").c_str(), FALSE));
     EXPECT_EQ(edited, Entries(Open(path_ + ".kept.vrsn").Get()));
+}
+
+// A save that fails keeps its notes in a copy; when the reader changes a note again before
+// the next save succeeds, the copy holds a text the file lacks, and every open names it.
+TEST_F(UserLexSafety, ACopyWhoseNoteWasChangedBeforeTheNextSaveIsNamedAtEveryOpen) {
+    std::string kept;
+    {
+        ComPtr<IVoLexicon> lex = Open(path_);
+        ComPtr<IPersistFile> file;
+        ASSERT_EQ(S_OK, lex.As(IID_IPersistFile, &file));
+        ASSERT_EQ(S_OK, file->Save(nullptr, TRUE));
+        int id = 0;
+        {
+            // Another program opens the file for writing right after a save: it is neither
+            // opened again nor replaced while it holds it.
+            FileHandle writer(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(writer.IsValid());
+            EXPECT_EQ(S_OK, file->SaveCompleted(nullptr));
+            id = AddEntry(lex.Get(), "Isak", "S\xF8nn");
+            SetErrorInfo(0, nullptr);
+            EXPECT_TRUE(FAILED(file->Save(nullptr, TRUE)));
+            kept = TakeErrorDescription();
+        }
+        ASSERT_NE("", kept);
+        ASSERT_EQ(S_OK, lex->SetEntryText(id, "S\xF8nn av Abraham"));
+        ASSERT_EQ(S_OK, SaveLex(lex.Get()));
+    }
+    for (int open = 0; open < 2; ++open) {
+        SetErrorInfo(0, nullptr);
+        ComPtr<IVoLexicon> lex;
+        EXPECT_EQ(VO_S_UNSAVEDNOTESKEPT, OpenCommentary(path_, &lex));
+        EXPECT_EQ(kept, TakeErrorDescription());
+    }
 }
 
 // The copy of the file as last saved is deleted with the commentary only when the file on
