@@ -90,7 +90,7 @@ exists ../unwritable/Mine.vrsn.bak -> yes
 release -> done
 exists ../unwritable/Mine.vrsn.bak -> no
 count ../unwritable/Mine.vrsn.*.saving -> 0
-count ../unwritable/Mine.vrsn.journal -> 0
+count ../unwritable/Mine.vrsn.*journal -> 0
 open DIR\\newest.vrsn -> 0x00000000
 text 1 -> 2 C1
 open DIR\\oldest.vrsn -> 0x00000000
@@ -203,7 +203,7 @@ run_case frozen-folder-killed-reopened "$folder/Mine.vrsn" "
 open NOTES -> 0x00000000
 tally 1 -> $big y
 release -> done
-exists ../frozen-killed/Mine.vrsn.journal -> no
+count ../frozen-killed/Mine.vrsn.*journal -> 0
 "
 chattr -i "$folder"
 

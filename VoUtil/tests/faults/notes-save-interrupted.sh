@@ -45,7 +45,7 @@ tally 1 -> $huge y
 release -> done
 signal opened -> done
 wait opened.done -> done
-exists ../killed-at-first-write/h.vrsn.journal -> no
+count ../killed-at-first-write/h.vrsn.*journal -> 0
 count ../killed-at-first-write/h.vrsn.*.new -> 0
 open DIR\\..\\killed-at-first-write\\hlink.vrsn -> 0x00000000
 tally 1 -> $huge y
