@@ -36,6 +36,9 @@
 //   wait NAME          waits (at most 60 s) until the file NAME exists there
 //   exists NAME        whether the file NAME exists there (".PID." in NAME stands for this
 //                      process's id)
+//   end                prints its line, then ends the process at once, as a killed or
+//                      crashed reader ends: nothing is released or closed, so the copy of a
+//                      file as last saved stays beside it
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -160,12 +163,17 @@ public:
             return Exists(rest);
         } else if (command == "exists") {
             *result = Exists(rest) ? "yes" : "no";
+        } else if (command == "end") {
+            ending_ = true;
+            *result = "done";
         } else {
             *result = "unknown command";
             return false;
         }
         return true;
     }
+
+    bool Ending() const { return ending_; }
 
 private:
     HRESULT Create(const std::string& path, const std::string& name) {
@@ -299,6 +307,7 @@ private:
     int current_ = 0;
     FileHandle held_;
     std::vector<std::string> kept_;
+    bool ending_ = false;
 };
 
 }  // namespace
@@ -323,6 +332,8 @@ int main(int argc, char** argv) {
             const bool goOn = driver.Run(line, &result);
             printf("%s -> %s\n", line.c_str(), result.c_str());
             fflush(stdout);
+            // No destructor runs: the commentaries stay open as the process goes.
+            if (driver.Ending()) TerminateProcess(GetCurrentProcess(), 3);
             if (!goOn) {
                 rc = 1;
                 break;

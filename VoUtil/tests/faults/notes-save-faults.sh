@@ -5,8 +5,9 @@
 # folder made to take no new file (chattr +i on the folder), and a full disk (a small tmpfs,
 # filled). The file on disk stays as the last successful save left it, also when the notes
 # are let go after a failed save, and the next save, once the cause is gone, holds every
-# change since the last successful one. chattr and mount need root: without them the test
-# is skipped (exit 77).
+# change since the last successful one. A journal that could not be deleted (made
+# immutable) is never written over a later save. chattr and mount need root: without them
+# the test is skipped (exit 77).
 # Usage: notes-save-faults.sh WINE-RUN NotesSaveDriver.exe
 set -u
 runner="$1" driver="$2"
@@ -90,7 +91,7 @@ exists ../unwritable/Mine.vrsn.bak -> yes
 release -> done
 exists ../unwritable/Mine.vrsn.bak -> no
 count ../unwritable/Mine.vrsn.*.saving -> 0
-count ../unwritable/Mine.vrsn.journal -> 0
+count ../unwritable/Mine.vrsn.*journal -> 0
 open DIR\\newest.vrsn -> 0x00000000
 text 1 -> 2 C1
 open DIR\\oldest.vrsn -> 0x00000000
@@ -203,9 +204,49 @@ run_case frozen-folder-killed-reopened "$folder/Mine.vrsn" "
 open NOTES -> 0x00000000
 tally 1 -> $big y
 release -> done
-exists ../frozen-killed/Mine.vrsn.journal -> no
+count ../frozen-killed/Mine.vrsn.*journal -> 0
 "
 chattr -i "$folder"
+
+# A write in place (a file with a second name) whose journal cannot be deleted afterwards:
+# it is made immutable as it appears. The save holds, and the journal stays, equal to the
+# file. The file then loses its second name, a later save replaces it by a rename, and the
+# process ends without closing the notes, so the copy as last saved stays beside the file.
+# The next open reads the later save, and the file stays what that save wrote: the journal
+# of the earlier write is never written over it.
+folder="$work/stale-journal"
+long=24000000
+run_case stale-journal "$folder/h.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+fill 1 $long x -> 0x00000000
+save -> 0x00000000
+release -> done
+signal linked -> done
+wait linked.done -> done
+open NOTES -> 0x00000000
+fill 1 $long y -> 0x00000000
+signal armed -> done
+wait armed.done -> done
+save -> 0x00000000
+signal saved -> done
+wait saved.done -> done
+set 1 Z1 -> 0x00000000
+save -> 0x00000000
+signal later -> done
+wait later.done -> done
+end -> done
+" linked "ln h.vrsn hlink.vrsn" \
+  armed "watch_then create,moved_to . '\.journal\$' 'chattr +i h.vrsn.*journal'" \
+  saved "cmp -s h.vrsn h.vrsn.*journal && rm hlink.vrsn" \
+  later "[ -e h.vrsn.bak ] && cp h.vrsn later-save"
+run_case stale-journal-reopened "$folder/h.vrsn" "
+open NOTES -> succeeded
+text 1 -> 2 Z1
+release -> done
+signal reopened -> done
+wait reopened.done -> done
+" reopened "cmp -s ../stale-journal/h.vrsn ../stale-journal/later-save"
 
 # Two notes files of one name in two folders that take no new file, both open, each with
 # its copy as last saved in the temporary folder. The first file is then made unwritable:

@@ -2,7 +2,8 @@
 # A notes save through VoUtil.dll's exports (NotesSaveDriver.exe, under the build's Wine
 # runner) interrupted at a moment chosen by a watcher on the file system (inotifywait):
 #   - the process killed at its first write into a file that is written in place (a file
-#     with a second name): the next open finishes the write, and reads the new notes whole;
+#     with a second name): the next open finishes the write, and reads the new notes whole,
+#     also when the copy of the file as last saved was deleted after the open;
 #   - another program renaming its own notes file over the file while the save writes its
 #     copy, or while it writes the copy of the file as last saved: that program's file is
 #     never undone, and the save's notes are kept in a copy named to the caller.
@@ -45,12 +46,54 @@ tally 1 -> $huge y
 release -> done
 signal opened -> done
 wait opened.done -> done
-exists ../killed-at-first-write/h.vrsn.journal -> no
+count ../killed-at-first-write/h.vrsn.*journal -> 0
 count ../killed-at-first-write/h.vrsn.*.new -> 0
 open DIR\\..\\killed-at-first-write\\hlink.vrsn -> 0x00000000
 tally 1 -> $huge y
 release -> done
 " opened "[ ../killed-at-first-write/h.vrsn -ef ../killed-at-first-write/hlink.vrsn ]"
+
+# The same, with the copy of the file as last saved deleted after the open: the save makes
+# it again before it writes in place, so that the next open can tell the file partly written
+# and finish the write. A torn file is never read as the notes. The kill may land only once
+# the whole file is written (it then equals the journal, and nothing is torn): the save is
+# laid out again then, up to five rounds.
+folder="$work/killed-without-backup"
+for round in 1 2 3 4 5; do
+  rm -rf "$folder"
+  run_case killed-without-backup "$folder/h.vrsn" "
+create NOTES Mine -> 0x00000000
+add Abraham -> 1
+fill 1 $huge x -> 0x00000000
+save -> 0x00000000
+release -> done
+signal linked -> done
+wait linked.done -> done
+open NOTES -> 0x00000000
+fill 1 $huge y -> 0x00000000
+signal armed -> done
+wait armed.done -> done
+save -> killed
+" linked "ln h.vrsn hlink.vrsn" armed "rm h.vrsn.bak && watch_then modify h.vrsn '' kill" > "$work/laid-out"
+  grep -q '^FAIL' "$work/laid-out" && break
+  ! cmp -s "$folder/h.vrsn" "$folder"/h.vrsn.*journal && break
+done
+if grep -q '^ok' "$work/laid-out"; then
+  if cmp -s "$folder/h.vrsn" "$folder"/h.vrsn.*journal; then
+    sed "1s/\$/ (the kill fell after the whole write in every round)/" "$work/laid-out"
+  else
+    sed "1s/\$/ (torn in round $round)/" "$work/laid-out"
+  fi
+else
+  cat "$work/laid-out"
+fi
+run_case killed-without-backup-reopened "$folder/h.vrsn" "
+open NOTES -> 0x00000000
+tally 1 -> $huge y
+release -> done
+count ../killed-without-backup/h.vrsn.*journal -> 0
+count ../killed-without-backup/h.vrsn.*.new -> 0
+"
 
 # Another program's notes file (entry Isak, "I1") and ours (entry Abraham, big "x").
 two_files="

@@ -4,7 +4,9 @@
 # to the file it names, which holds the save; a file with two names keeps both on the one
 # saved file; a hidden system file stays one; and a save never replaces a file another
 # writer has saved since this commentary last read or wrote it: it fails, names the copy
-# that holds its notes, and the other writer's notes stay in the file.
+# that holds its notes, and the other writer's notes stay in the file. A kept copy is named
+# at an open only while it holds a note the file lacks, and is never a save's scratch copy,
+# near the path limit either; the longest note a commentary takes reads back whole.
 # Usage: notes-save-keeps.sh WINE-RUN NotesSaveDriver.exe
 set -u
 runner="$1" driver="$2"
@@ -124,6 +126,116 @@ open DIR\\oldest.vrsn -> 0x00000000
 text 1 -> 2 W2
 release -> done
 "
+
+# Another program holds the file from the moment a save completes (the commentary goes on
+# without a handle on it): the next save cannot replace the file, and is refused.
+held_after_save="
+save-only -> 0x00000000
+hold NOTES -> done
+completed -> 0x00000000"
+
+# A save refused while another program holds the file keeps its notes in a copy beside it;
+# once the file is let go, the next save puts the notes in the file. The copy stays on disk,
+# and an open names it only while it holds a note the file lacks: not once the file holds
+# its notes, but still when the notes were changed again before that save.
+# Usage: kept_then_saved CASE CHANGE OPENED KEPT TEXT
+kept_then_saved() {
+  run_case "$1" "$work/$1/t.vrsn" "$first_save
+open NOTES -> 0x00000000$held_after_save
+set 1 B1 -> 0x00000000
+save -> failed
+kept -> t.vrsn.*.new
+let-go -> done
+$2
+save -> 0x00000000
+release -> done
+open NOTES -> $3
+kept -> $4
+text 1 -> $5
+count t.vrsn.*.new -> 1
+release -> done
+"
+}
+kept_then_saved kept-copy-saved-after "" 0x00000000 none "2 B1"
+kept_then_saved kept-copy-changed-after "set 1 C1 -> 0x00000000" 0x00040203 t.vrsn.*.new "2 C1"
+
+# The longest note is taken, saved and read back whole; a longer one is refused and the
+# entry keeps its text, in the commentary and in the file.
+run_case note-too-long "$work/note-too-long/t.vrsn" "$first_save
+open NOTES -> 0x00000000
+fill 1 67108864 -> 0x80040205
+text 1 -> 2 A1
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+text 1 -> 2 A1
+release -> done
+"
+run_case longest-note "$work/longest-note/t.vrsn" "$first_save
+open NOTES -> 0x00000000
+fill 1 67108863 -> 0x00000000
+save -> 0x00000000
+release -> done
+open NOTES -> 0x00000000
+tally 1 -> 67108863 x
+release -> done
+"
+
+# A notes file whose full Windows path leaves room for the name of a save's copy beside it
+# (".PID.saving": under 260 characters) but not for that of a kept copy beside it
+# (".YYYYMMDD-HHMMSS.new": 260 and more): 242 characters. A refused save keeps its notes in
+# the temporary folder and names that copy, leaving no copy of its own beside the file
+# (neither its scratch copy nor a journal); the next open names that same copy. Refused
+# because another program holds the file, and because another writer saved it meanwhile
+# (STEPS); TEXT is what the file holds then.
+# Usage: near_path_limit CASE STEPS TEXT
+win_length() { local p; p=$(win "$1"); echo ${#p}; }
+near_path_limit() {
+  local folder="$work/$1" deep rest inner
+  rest=$((242 - $(win_length "$folder/far.vrsn")))
+  deep="$folder"
+  # Folders of 60 characters, the last one of what is left (each name takes a backslash too).
+  while [ $rest -ge 63 ]; do deep="$deep/$(printf '%60s' '' | tr ' ' d)"; rest=$((rest - 61)); done
+  [ $rest -ge 2 ] && deep="$deep/$(printf "%$((rest - 1))s" '' | tr ' ' e)"
+  mkdir -p "$deep"
+  if [ "$(win_length "$deep/far.vrsn")" != 242 ]; then
+    echo "FAIL $1: no path of 242 characters below $folder"
+    failures=$((failures + 1))
+    return
+  fi
+  inner=${deep#"$folder"/}
+  inner=${inner//\//\\}
+  run_case "$1" "$deep/far.vrsn" "$first_save
+open NOTES -> 0x00000000$held_after_save
+$2
+set 1 B1 -> 0x00000000
+save -> failed
+kept -> TEMP/far.vrsn.*.new
+copy-kept 1 at-save.vrsn -> done
+let-go -> done
+release -> done
+count $inner\\far.vrsn.*.saving -> 0
+count $inner\\far.vrsn.*journal -> 0
+open NOTES -> 0x00040203
+kept -> TEMP/far.vrsn.*.new
+text 1 -> $3
+copy-kept 1 at-open.vrsn -> done
+delete-kept -> done
+open DIR\\at-open.vrsn -> 0x00000000
+text 1 -> 2 B1
+release -> done
+signal opened -> done
+wait opened.done -> done
+" opened "cmp -s at-save.vrsn at-open.vrsn"
+}
+near_path_limit near-path-limit-held "" "2 A1"
+near_path_limit near-path-limit-changed "let-go -> done
+use 2 -> done
+open NOTES -> 0x00000000
+set 1 W1 -> 0x00000000
+save -> 0x00000000
+release -> done
+use 1 -> done" "2 W1"
 
 # Two refused saves, each under a fresh Wine server (where a program gets the same process
 # id every time): each keeps its notes in a copy of its own, and neither is written over.

@@ -6,11 +6,11 @@ failures=0
 win() { local p="$1"; echo "Z:${p//\//\\}"; }
 
 # Runs the driver on a case's steps, each a line "COMMAND -> RESULT" (NOTES stands for the
-# notes file's Windows path and DIR for the case's folder; a failed save's result may be
-# written "failed", which any failure code answers; a last step's result "killed" means the
-# driver is killed during it and prints nothing for it): the commands go to the driver, the
-# results are what it must print. When the driver signals NAME, ACTION is run and
-# "NAME.done" signalled back.
+# notes file's Windows path and DIR for the case's folder; a result may be written "failed",
+# which any failure code answers, or "succeeded", which any success code answers; a last
+# step's result "killed" means the driver is killed during it and prints nothing for it):
+# the commands go to the driver, the results are what it must print. When the driver
+# signals NAME, ACTION is run and "NAME.done" signalled back.
 # Usage: run_case CASE NOTES-PATH STEPS [NAME ACTION]...
 run_case() {
   local name="$1" notes="$2" steps="$3"
@@ -39,6 +39,7 @@ run_case() {
   tr -d '\r' < "$dir/out" | grep -v 'wine-run' | sed "s|$notes_win|NOTES|g; s|$dir_win|DIR|g" |
     awk 'NR == FNR { want[FNR] = $0; n = FNR; next }
          want[FNR] ~ / -> failed$/ && $0 ~ / -> 0x8[0-9A-F]+$/ { sub(/0x8[0-9A-F]+$/, "failed") }
+         want[FNR] ~ / -> succeeded$/ && $0 ~ / -> 0x0[0-9A-F]+$/ { sub(/0x0[0-9A-F]+$/, "succeeded") }
          { print; seen = FNR }
          END { if (seen == n - 1 && want[n] ~ / -> killed$/) print want[n] }' "$dir/expected" - > "$dir/seen"
   diff -u "$dir/expected" "$dir/seen" > "$dir/diff" || why="${why:+$why; }not as expected"
