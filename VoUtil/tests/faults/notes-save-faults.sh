@@ -57,9 +57,10 @@ release -> done
 " ready "$4" failed "$5"
 }
 
-# The file made unwritable after it was opened: two saves fail, the file stays whole; made
-# writable again, the next save holds the changes since (a long text among them), and the
-# copy beside the file goes with the notes.
+# The file made unwritable after it was opened: two saves fail, each keeping a copy, and the
+# file stays whole; made writable again, the next save holds the changes since (a long text
+# among them), and the copy beside the file goes with the notes. Both copies stay on disk;
+# the next open names the first only: the file holds the second's notes.
 folder="$work/unwritable"
 mkdir -p "$folder"
 run_case unwritable-file "$folder/Mine.vrsn" "
@@ -82,25 +83,24 @@ fill 2 20000 -> 0x00000000
 save -> 0x00000000
 release -> done
 open NOTES -> 0x00040203
-kept -> NOTES.*.new | NOTES.*.new
-copy-kept 1 newest.vrsn -> done
-copy-kept 2 oldest.vrsn -> done
+kept -> NOTES.*.new
+copy-kept 1 oldest.vrsn -> done
 text 1 -> 2 C1
 text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 exists ../unwritable/Mine.vrsn.bak -> yes
 release -> done
 exists ../unwritable/Mine.vrsn.bak -> no
+count ../unwritable/Mine.vrsn.*.new -> 2
 count ../unwritable/Mine.vrsn.*.saving -> 0
 count ../unwritable/Mine.vrsn.*journal -> 0
-open DIR\\newest.vrsn -> 0x00000000
-text 1 -> 2 C1
 open DIR\\oldest.vrsn -> 0x00000000
 text 1 -> 2 B1
 release -> done
 " ready "chattr +i '$folder/Mine.vrsn'" failed "chattr -i '$folder/Mine.vrsn'"
 
 # The notes let go after a failed save: the file reads as last saved, and the copy the
-# failed save kept is named with the two before it.
+# failed save kept (its note D1 is not in the file) is named with the first of the two before
+# it.
 run_case let-go-after-failure "$folder/Mine.vrsn" "
 open NOTES -> 0x00040203
 set 1 D1 -> 0x00000000
@@ -112,7 +112,7 @@ release -> done
 signal released -> done
 wait released.done -> done
 open NOTES -> 0x00040203
-kept -> NOTES.*.new | NOTES.*.new | NOTES.*.new
+kept -> NOTES.*.new | NOTES.*.new
 text 1 -> 2 C1
 text 2 -> 20000 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 " ready "chattr +i '$folder/Mine.vrsn'" released "chattr -i '$folder/Mine.vrsn'"
