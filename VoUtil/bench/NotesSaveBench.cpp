@@ -8,6 +8,9 @@
 //    SaveCompleted) while a thread samples the private bytes; the process's memory is
 //    printed before, after that open and after that save (a peak working set grows only).
 //    Then each run does the same, timed; medians.
+//    The same file is then opened with three copies beside it named as a failed save keeps
+//    its notes: copies of the file, whose notes it holds, and copies with one note changed;
+//    medians, and what the opens answered.
 // 2. Much new text in one save: a fresh notes file, 100 and then 400 new entries with 50 KB
 //    of text each, added and written, then the save alone timed; medians over the runs, and
 //    the ratio of the two (4 for a cost that grows as the text does).
@@ -33,6 +36,7 @@ namespace {
 constexpr int kLargeEntries = 20000;
 constexpr size_t kLargeTextSize = 560;
 constexpr size_t kNewTextSize = 50 * 1024;
+constexpr int kKeptCopies = 3;
 
 // A text of the given size that is not one byte repeated, different for every entry.
 std::string TextOf(int entry, size_t size) {
@@ -200,6 +204,52 @@ bool LargeFileRuns(const std::string& path, int runs) {
     return true;
 }
 
+// Times `runs` opens (OpenVoLexFile, then the commentary let go) of the file; the code of the
+// last in *opened.
+bool TimeOpens(const std::string& path, int runs, std::vector<double>* ms, HRESULT* opened) {
+    for (int r = 0; r <= runs; ++r) {
+        ComPtr<IVoLexicon> lex;
+        BenchTimer t;
+        *opened = OpenVoLexFile(path.c_str(), lex.Put());
+        if (!Check(*opened, "open")) return false;
+        if (r > 0) ms->push_back(t.Seconds() * 1000);  // the first warms the caches
+    }
+    return true;
+}
+
+// Opens of the large file with three copies beside it, named as a failed save keeps its notes:
+// first copies of the file itself (notes it holds, compared entry by entry), then copies in
+// which one note has another text.
+bool KeptCopiesRuns(const std::string& path, const std::string& scratch, int runs) {
+    printf("open of the large file with %d kept copies beside it:\n", kKeptCopies);
+    std::vector<std::string> copies;
+    for (int i = 0; i < kKeptCopies; ++i) copies.push_back(path + ".20261213-12000" + std::to_string(i) + ".new");
+    bool ok = true;
+    for (const std::string& copy : copies) ok = ok && CopyFileA(path.c_str(), copy.c_str(), FALSE);
+    std::vector<double> held, lacking;
+    HRESULT heldCode = S_OK, lackingCode = S_OK;
+    ok = ok && TimeOpens(path, runs, &held, &heldCode);
+    // A copy with one note changed: made through the library, as a failed save's copy is.
+    ok = ok && CopyFileA(path.c_str(), scratch.c_str(), FALSE);
+    if (ok) {
+        ComPtr<IVoLexicon> lex;
+        ok = Check(OpenVoLexFile(scratch.c_str(), lex.Put()), "open of the copy") &&
+             Check(lex->SetEntryText(kLargeEntries / 2, "en annen tekst"), "change of the copy") &&
+             Check(SaveLexicon(lex.Get()), "save of the copy");
+    }
+    for (const std::string& copy : copies) ok = ok && CopyFileA(scratch.c_str(), copy.c_str(), FALSE);
+    ok = ok && TimeOpens(path, runs, &lacking, &lackingCode);
+    for (const std::string& copy : copies) DeleteFileA(copy.c_str());
+    DeleteFileA(scratch.c_str());
+    DeleteFileA((scratch + ".bak").c_str());
+    if (!ok) return false;
+    PrintTimes("open, the file holds their notes:", held);
+    printf("  %-34s 0x%08lX\n", "  what that open answered:", static_cast<unsigned long>(heldCode));
+    PrintTimes("open, each lacks a note of theirs:", lacking);
+    printf("  %-34s 0x%08lX\n", "  what that open answered:", static_cast<unsigned long>(lackingCode));
+    return true;
+}
+
 // One save of `count` new entries with 50 KB of text each into a fresh notes file.
 bool TimeNewTextSave(const std::string& path, int count, double* ms) {
     DeleteFileA(path.c_str());
@@ -249,8 +299,8 @@ int main(int argc, char** argv) {
     GetModuleFileNameA(GetModuleHandleA("VoUtil.dll"), module, MAX_PATH);
     printf("VoUtil.dll: %s\n", module);
     const std::string base = std::string(temp) + "NotesSaveBench-" + std::to_string(GetCurrentProcessId());
-    const std::string large = base + "-large.vrsn", fresh = base + "-new.vrsn";
-    const bool ok = LargeFileRuns(large, runs) && NewTextRuns(fresh, runs);
+    const std::string large = base + "-large.vrsn", fresh = base + "-new.vrsn", scratch = base + "-copy.vrsn";
+    const bool ok = LargeFileRuns(large, runs) && KeptCopiesRuns(large, scratch, runs) && NewTextRuns(fresh, runs);
     for (const std::string& file : {large, fresh}) {
         DeleteFileA(file.c_str());
         DeleteFileA((file + ".bak").c_str());

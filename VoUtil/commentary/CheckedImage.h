@@ -1,27 +1,37 @@
-// CheckedImage: a compound file held in memory whose structure passed the check
-// (CompoundFileReader), its root streams read by name without the platform's storage code.
-// It is how an open compares the notes of copies on disk with those of the file it read.
+// CheckedImage: a compound file whose structure passed the check (CompoundFileReader), read
+// from disk or from an image in memory, its root streams read by name without the
+// platform's storage code. It is how an open compares the notes of copies on disk with those
+// of the file it read.
 #pragma once
 #include <windows.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include "CompoundFileReader.h"
+#include "Handles.h"
 #include "StorageImage.h"
 
 class CheckedImage {
 public:
-    // Reads a file whole and checks it. S_OK (or STG_E_INVALIDNAME for a file sound but for a
-    // name-length field) when its streams may be read; the check's or the read's error else.
-    HRESULT Read(const std::wstring& path);
-    // Checks the bytes of an image in memory, sharing them.
+    // Opens a file to read and checks it: S_OK (or STG_E_INVALIDNAME for a file sound but
+    // for a name-length field) when its streams may be read; the check's or the open's error
+    // else.
+    HRESULT Open(const std::wstring& path);
+    // The same over the bytes of an image in memory, which must outlive this object.
     HRESULT Check(const StorageImage& image);
     bool Readable() const { return static_cast<bool>(reader_); }
-    // As CompoundFileReader::ReadStream; E_UNEXPECTED when not readable.
+    // As CompoundFileReader's; E_UNEXPECTED, or nothing, when not readable.
     HRESULT ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const;
+    HRESULT ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const;
+    HRESULT ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const;
+    template <class F>
+    void ForEachRootStream(F&& f) const {
+        if (reader_) reader_->ForEachRootStream(std::forward<F>(f));
+    }
 
 private:
-    HRESULT CheckBytes(ILockBytes* bytes, ULONGLONG size);
+    HRESULT Checked(std::unique_ptr<CompoundFileReader> reader);
 
-    StorageImage own_;
+    FileHandle file_;
     std::unique_ptr<CompoundFileReader> reader_;
 };

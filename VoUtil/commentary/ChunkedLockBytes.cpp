@@ -40,6 +40,19 @@ BYTE* ChunkedLockBytes::Writable(size_t index) {
     return chunk->bytes;
 }
 
+bool ChunkedLockBytes::SameBytes(const ChunkedLockBytes& other) const {
+    if (size_ != other.size_) return false;
+    ULONGLONG left = size_;
+    for (size_t i = 0; left > 0; ++i) {
+        const size_t n = left < kChunkSize ? static_cast<size_t>(left) : kChunkSize;
+        const BYTE* mine = chunks_[i] ? chunks_[i]->bytes : Zeros();
+        const BYTE* theirs = other.chunks_[i] ? other.chunks_[i]->bytes : Zeros();
+        if (mine != theirs && memcmp(mine, theirs, n) != 0) return false;
+        left -= n;
+    }
+    return true;
+}
+
 // May throw std::bad_alloc, before anything is changed.
 HRESULT ChunkedLockBytes::Resize(ULONGLONG size) {
     if (size > kMaxSize) return STG_E_MEDIUMFULL;

@@ -30,6 +30,8 @@ public:
     VO_DELEGATING_UNKNOWN
 
     ULONGLONG Size() const { return size_; }
+    // Whether another block holds the same bytes; chunks they share are not compared.
+    bool SameBytes(const ChunkedLockBytes& other) const;
     // Calls HRESULT f(const BYTE* data, size_t size) for consecutive slices of the bytes, in
     // order, and answers the first failure.
     template <class F>

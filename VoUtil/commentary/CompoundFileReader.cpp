@@ -1,4 +1,5 @@
 #include "CompoundFileReader.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,25 +11,38 @@ constexpr DWORD kNoStream = 0xFFFFFFFF;
 constexpr DWORD kHeaderDifatEntries = 109;
 constexpr DWORD kMiniSectorSize = 64;
 constexpr size_t kMaxRun = 2048;  // sectors in one read
+constexpr DWORD kWindow = 1u << 20;
 constexpr HRESULT kCorrupt = STG_E_DOCFILECORRUPT;
 constexpr HRESULT kUnsafeNames = STG_E_INVALIDNAME;
 
 DWORD Le32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 
-// A directory entry's name up to its zero (at most 32 characters), in capitals.
-std::wstring NameKey(const BYTE* entry) {
+// A directory entry's name up to its zero (at most 32 characters).
+std::wstring EntryName(const BYTE* entry) {
     std::wstring name;
+    name.reserve(32);
     for (int i = 0; i < 32; ++i) {
         const wchar_t c = static_cast<wchar_t>(Le16(entry + 2 * i));
         if (!c) break;
         name += c;
     }
-    if (!name.empty()) CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));
     return name;
 }
 
 }  // namespace
+
+// Names are mostly plain ASCII, upper-cased here without a call per name into the system.
+std::wstring CompoundFileReader::NameKey(std::wstring name) {
+    for (wchar_t& c : name) {
+        if (c >= 0x80) {
+            CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));
+            break;
+        }
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - (L'a' - L'A'));
+    }
+    return name;
+}
 
 HRESULT CompoundFileReader::Check() {
     readable_ = false;
@@ -61,10 +75,28 @@ HRESULT CompoundFileReader::Check() {
     return hr;
 }
 
-// Bytes of the file; what lies past its end reads as 0.
+// Bytes of the file; what lies past its end reads as 0. Small reads through a handle come
+// from a window read ahead.
 HRESULT CompoundFileReader::ReadBytes(ULONGLONG offset, BYTE* buf, DWORD size) const {
     DWORD read = 0;
-    if (bytes_) {
+    if (!bytes_ && size <= kWindow / 4 && offset < size_) {
+        if (window_.empty() || offset < windowAt_ || offset + size > windowAt_ + window_.size()) {
+            const ULONGLONG left = size_ - offset;
+            window_.resize(left < kWindow ? static_cast<size_t>(left) : kWindow);
+            LARGE_INTEGER at;
+            at.QuadPart = static_cast<LONGLONG>(offset);
+            if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) ||
+                !ReadFile(file_, window_.data(), static_cast<DWORD>(window_.size()), &read, nullptr)) {
+                window_.clear();
+                return HRESULT_FROM_WIN32(GetLastError());
+            }
+            window_.resize(read);
+            windowAt_ = offset;
+        }
+        const ULONGLONG within = offset - windowAt_;
+        read = within < window_.size() ? static_cast<DWORD>(std::min<ULONGLONG>(size, window_.size() - within)) : 0;
+        memcpy(buf, window_.data() + within, read);
+    } else if (bytes_) {
         ULARGE_INTEGER at;
         at.QuadPart = offset;
         ULONG got = 0;
@@ -228,26 +260,44 @@ HRESULT CompoundFileReader::CheckStreams(DWORD miniFatStart) {
 // The root's children: its child and every left and right sibling reached from it.
 void CompoundFileReader::IndexRootStreams() {
     rootStreams_.clear();
+    byKey_.clear();
+    lookUps_ = 0;
     std::vector<DWORD> stack;
     if (Le32(Entry(0) + 76) != kNoStream) stack.push_back(Le32(Entry(0) + 76));
     while (!stack.empty()) {
         const DWORD e = stack.back();
         stack.pop_back();
         const BYTE* p = Entry(e);
-        if (p[66] == 2) rootStreams_.emplace(NameKey(p), e);
+        if (p[66] == 2) rootStreams_.push_back({NameKey(EntryName(p)), Le32(p + 116), Le32(p + 120)});
         for (DWORD link : {Le32(p + 68), Le32(p + 72)})
             if (link != kNoStream) stack.push_back(link);
     }
+    // Streams in the mini stream first, each kind by its first sector.
+    std::sort(rootStreams_.begin(), rootStreams_.end(), [this](const Stream& a, const Stream& b) {
+        const bool aMini = a.size < cutoff_, bMini = b.size < cutoff_;
+        return aMini != bMini ? aMini : a.start < b.start;
+    });
 }
 
-HRESULT CompoundFileReader::ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const {
+HRESULT CompoundFileReader::ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const {
     if (!readable_) return E_UNEXPECTED;
-    std::wstring key = name;
-    if (!key.empty()) CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
-    const auto found = rootStreams_.find(key);
-    if (found == rootStreams_.end()) return STG_E_FILENOTFOUND;
-    const BYTE* p = Entry(found->second);
-    const DWORD size = Le32(p + 120);
+    constexpr int kScans = 4;
+    if (byKey_.empty() && ++lookUps_ <= kScans) {
+        for (size_t i = 0; i < rootStreams_.size(); ++i)
+            if (rootStreams_[i].key == key) return ReadStreamAt(i, maxSize, bytes);
+        return STG_E_FILENOTFOUND;
+    }
+    if (byKey_.empty()) {
+        byKey_.reserve(rootStreams_.size());
+        for (size_t i = 0; i < rootStreams_.size(); ++i) byKey_.emplace(rootStreams_[i].key, i);
+    }
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? STG_E_FILENOTFOUND : ReadStreamAt(found->second, maxSize, bytes);
+}
+
+HRESULT CompoundFileReader::ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const {
+    if (!readable_ || index >= rootStreams_.size()) return E_UNEXPECTED;
+    const DWORD first = rootStreams_[index].start, size = rootStreams_[index].size;
     if (size > maxSize) return E_FAIL;
     bytes->assign(size, '\0');
     if (!size) return S_OK;
@@ -256,7 +306,7 @@ HRESULT CompoundFileReader::ReadStream(const std::wstring& name, ULONG maxSize, 
     // size needs.
     if (size >= cutoff_) {
         std::vector<DWORD> chain;
-        for (DWORD s = Le32(p + 116); s != kEndOfChain && chain.size() * sectorSize_ < size; s = fat_[s])
+        for (DWORD s = first; s != kEndOfChain && chain.size() * sectorSize_ < size; s = fat_[s])
             chain.push_back(s);
         std::vector<BYTE> whole(chain.size() * sectorSize_);
         const HRESULT hr = ReadChain(chain, whole.data());
@@ -269,7 +319,7 @@ HRESULT CompoundFileReader::ReadStream(const std::wstring& name, ULONG maxSize, 
     DWORD done = 0;
     ULONGLONG runStart = 0;
     DWORD runSize = 0, runAt = 0;
-    for (DWORD s = Le32(p + 116); done < size; s = miniFat_[s]) {
+    for (DWORD s = first; done < size; s = miniFat_[s]) {
         const ULONGLONG at = (static_cast<ULONGLONG>(miniStream_[s / perSector]) + 1) * sectorSize_ +
                              static_cast<ULONGLONG>(s % perSector) * kMiniSectorSize;
         const DWORD piece = size - done < kMiniSectorSize ? size - done : kMiniSectorSize;

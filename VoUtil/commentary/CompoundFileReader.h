@@ -25,7 +25,22 @@ public:
     // A stream of the root storage, its name compared as the storage code compares names
     // (without regard to case), after a Check that found the file readable: its bytes, E_FAIL
     // when it holds more than maxSize, STG_E_FILENOTFOUND when there is none.
-    HRESULT ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const;
+    HRESULT ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const {
+        return ReadStreamByKey(NameKey(name), maxSize, bytes);
+    }
+    // The same by the key a name is found by (NameKey).
+    HRESULT ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const;
+    // Calls f(key, index) for each stream of the root storage while f answers true, after a
+    // Check that found the file readable; in the order their bytes lie in the file, so that
+    // reading them one after the other (ReadStreamAt) walks the file.
+    template <class F>
+    void ForEachRootStream(F&& f) const {
+        for (size_t i = 0; i < rootStreams_.size(); ++i)
+            if (!f(rootStreams_[i].key, i)) return;
+    }
+    HRESULT ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const;
+    // A stream name in capitals, as the storage code compares names.
+    static std::wstring NameKey(std::wstring name);
 
 private:
     HRESULT ReadBytes(ULONGLONG offset, BYTE* buf, DWORD size) const;
@@ -43,6 +58,10 @@ private:
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
     ILockBytes* bytes_ = nullptr;
+    // The part of a file last read ahead: streams read in file order are read a slice at a
+    // time, not each on its own.
+    mutable std::vector<BYTE> window_;
+    mutable ULONGLONG windowAt_ = 0;
     ULONGLONG size_;
     DWORD sectorSize_ = 512;
     DWORD sectorCount_ = 0;
@@ -55,6 +74,14 @@ private:
     std::vector<DWORD> reached_;     // every entry of the tree, the root first
     std::vector<DWORD> miniFat_;
     std::vector<DWORD> miniStream_;  // the sectors of the mini stream, in order
-    std::unordered_map<std::wstring, DWORD> rootStreams_;  // upper-cased name to entry
+    struct Stream {
+        std::wstring key;  // the upper-cased name
+        DWORD start;
+        DWORD size;
+    };
+    std::vector<Stream> rootStreams_;  // in the order their bytes lie in the file
+    // Index by key, made at the first of many look-ups: a few look for the list.
+    mutable std::unordered_map<std::wstring, size_t> byKey_;
+    mutable int lookUps_ = 0;
     bool readable_ = false;
 };

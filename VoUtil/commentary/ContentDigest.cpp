@@ -40,6 +40,7 @@ void ContentDigest::Add(const BYTE* data, size_t size) {
             pendingSize_ = 0;
         }
     }
+    if (pendingSize_) return;  // all taken into the word in the making
     for (; size >= 8; data += 8, size -= 8) Mix(Word(data));
     memcpy(pending_, data, size);
     pendingSize_ = size;

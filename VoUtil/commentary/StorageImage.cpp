@@ -81,6 +81,11 @@ HRESULT StorageImage::SameAs(HANDLE file, bool* same) const {
     return S_OK;
 }
 
+bool StorageImage::SameBytes(const StorageImage& other) const {
+    if (!bytes_ || !other.bytes_) return !bytes_ && !other.bytes_;
+    return bytes_->SameBytes(*other.bytes_.Get());
+}
+
 HRESULT StorageImage::SameAs(const std::wstring& file, bool* same) const {
     *same = false;
     FileHandle handle;

@@ -56,6 +56,8 @@ public:
     HRESULT SameAs(const std::wstring& file, bool* same) const;
     // The same for a file open for reading, read from its start.
     HRESULT SameAs(HANDLE file, bool* same) const;
+    // Whether another image holds the same bytes (none for neither).
+    bool SameBytes(const StorageImage& other) const;
 
 private:
 

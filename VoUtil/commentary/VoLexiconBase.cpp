@@ -574,22 +574,22 @@ HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const Unfini
             if (!fileRead) {
                 fileRead = true;
                 if (saved_.HasBytes()) file.Check(saved_);
-                else file.Read(path_);
+                else file.Open(path_);
             }
             return file.Readable();
         };
         // Whether a copy holds notes the file lacks: one that is no sound compound file holds
         // no notes that can be read, and one that cannot be compared may.
         const auto lacks = [&](const std::wstring& copy) {
-            if (readable()) {
-                CheckedImage image;
-                const HRESULT read = image.Read(copy);
-                if (read == STG_E_DOCFILECORRUPT || read == STG_E_FILEALREADYEXISTS) return false;
-                bool all = false;
-                if (image.Readable()) return FAILED(HoldsNotesOf(image, file, &all)) || !all;
-            }
-            const HRESULT check = CheckCompoundFile(copy.c_str());
-            return check == S_OK || check == STG_E_INVALIDNAME;
+            // A copy of the very bytes read holds nothing else (the usual copy of notes that
+            // a later save put in the file): its streams are not read.
+            bool same = false;
+            if (SUCCEEDED(opened) && saved_.HasBytes() && SUCCEEDED(saved_.SameAs(copy, &same)) && same) return false;
+            CheckedImage image;
+            const HRESULT check = image.Open(copy);
+            if (check != S_OK && check != STG_E_INVALIDNAME) return false;
+            bool all = false;
+            return !readable() || FAILED(HoldsNotesOf(image, file, &all)) || !all;
         };
         if (!unfinished.Waiting().empty()) name(unfinished.Waiting());
         for (const std::wstring& journal : unfinished.Undecided()) {

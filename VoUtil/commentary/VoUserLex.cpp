@@ -55,6 +55,17 @@ std::vector<const std::wstring*> BalancedOrder(const std::set<std::wstring>& nam
     return out;
 }
 
+// Whether the file's entry stream holds the text of the copy's: the same bytes, the same
+// text (scrambled anew), or the copy has none. S_OK when it does, S_FALSE when not.
+HRESULT FileHoldsText(const std::string& copyBytes, const std::string& fileBytes) {
+    if (copyBytes == fileBytes) return S_OK;
+    std::string copyText, fileText;
+    HRESULT hr = DecodeEntryText(copyBytes, &copyText);
+    if (SUCCEEDED(hr) && !fileBytes.empty()) hr = DecodeEntryText(fileBytes, &fileText);
+    if (FAILED(hr)) return hr;
+    return copyText.empty() || copyText == fileText ? S_OK : S_FALSE;
+}
+
 }  // namespace
 
 VoUserLex::VoUserLex(IUnknown* outer, HRESULT* result, const LexBinding& binding)
@@ -268,10 +279,22 @@ HRESULT VoUserLex::CopyChangedEntries(IStorage* from, IStorage* to) {
     return S_OK;
 }
 
+// The keys (CompoundFileReader::NameKey) of the streams of the articles.
+HRESULT VoUserLex::EntryStreamKeys(std::unordered_set<std::wstring>* keys) const {
+    for (int i = 0; i < list_.Count(); ++i) {
+        if (!list_.IsArticle(i)) continue;
+        std::wstring name;
+        const HRESULT hr = EntryStreamName(list_.Key(i), *refs_, &name);
+        if (FAILED(hr)) return hr;
+        keys->insert(CompoundFileReader::NameKey(std::move(name)));
+    }
+    return S_OK;
+}
+
 // The copy's entries are read over the file's own numbering (the same "LangStat" stream, or
 // the copy is not compared): each must be an entry of the file as loaded, and where the copy
-// holds a text for it, the file must hold the same text. Streams are compared as bytes
-// first; a text scrambled anew differs in its bytes only.
+// holds a text for it, the file must hold the same text. The same list means the same
+// entries, and then only the texts are compared, stream by stream.
 HRESULT VoUserLex::HoldsNotesOf(const CheckedImage& copy, const CheckedImage& file, bool* holds) const {
     *holds = false;
     if (!IsLoaded()) return E_UNEXPECTED;
@@ -282,36 +305,49 @@ HRESULT VoUserLex::HoldsNotesOf(const CheckedImage& copy, const CheckedImage& fi
         if (SUCCEEDED(hr)) hr = copy.ReadStream(kListStream, kMaxStreamBytes, &copyList);
         if (SUCCEEDED(hr)) hr = file.ReadStream(kListStream, kMaxStreamBytes, &fileList);
         if (FAILED(hr) || copyLang != fileLang) return hr;
-        LexEntryList entries;
-        const LexEntryList* listed = &list_;
-        if (copyList != fileList) {
-            std::vector<LexKey> keys;
-            std::vector<DWORD> words;
-            hr = DecodeListStream(copyList, Order(), *refs_, &keys, &words);
-            if (SUCCEEDED(hr)) hr = entries.Assign(std::move(keys), std::move(words));
-            if (FAILED(hr)) return hr;
-            listed = &entries;
+        std::string copyBytes, fileBytes;
+        if (copyList == fileList) {
+            std::unordered_set<std::wstring> entryKeys;
+            bool keysMade = false;
+            copy.ForEachRootStream([&](const std::wstring& key, size_t index) {
+                if (key.compare(0, 2, L"I_") != 0) return true;
+                hr = copy.ReadStreamAt(index, kMaxEntryStreamBytes, &copyBytes);
+                if (SUCCEEDED(hr)) hr = file.ReadStreamByKey(key, kMaxEntryStreamBytes, &fileBytes);
+                if (hr == STG_E_FILENOTFOUND) {
+                    // The file has no text there: the copy's is one it lacks, unless the stream
+                    // is no entry's.
+                    hr = keysMade ? S_OK : EntryStreamKeys(&entryKeys);
+                    keysMade = true;
+                    if (SUCCEEDED(hr) && !entryKeys.count(key)) return true;
+                    fileBytes.clear();
+                }
+                if (SUCCEEDED(hr)) hr = FileHoldsText(copyBytes, fileBytes);
+                return hr == S_OK;
+            });
+            *holds = hr == S_OK;
+            return FAILED(hr) ? hr : S_OK;
         }
+        std::vector<LexKey> keys;
+        std::vector<DWORD> words;
+        LexEntryList entries;
+        hr = DecodeListStream(copyList, Order(), *refs_, &keys, &words);
+        if (SUCCEEDED(hr)) hr = entries.Assign(std::move(keys), std::move(words));
+        if (FAILED(hr)) return hr;
         const KeyOrder order = Order();
-        for (int i = 0; i < listed->Count(); ++i) {
-            if (!listed->IsArticle(i)) continue;
-            const LexKey& key = listed->Key(i);
-            const int own = listed == &list_ ? i : list_.Find(key, order);
+        for (int i = 0; i < entries.Count(); ++i) {
+            if (!entries.IsArticle(i)) continue;
+            const int own = list_.Find(entries.Key(i), order);
             if (own < 0 || !list_.IsArticle(own)) return S_OK;
             std::wstring name;
-            std::string copyBytes, fileBytes, copyText, fileText;
-            hr = EntryStreamName(key, *refs_, &name);
+            hr = EntryStreamName(entries.Key(i), *refs_, &name);
             if (FAILED(hr)) return hr;
             hr = copy.ReadStream(name, kMaxEntryStreamBytes, &copyBytes);
             if (NotThere(hr)) continue;  // no text in the copy
             if (SUCCEEDED(hr)) hr = file.ReadStream(name, kMaxEntryStreamBytes, &fileBytes);
             if (NotThere(hr)) fileBytes.clear();
             else if (FAILED(hr)) return hr;
-            if (copyBytes == fileBytes) continue;
-            hr = DecodeEntryText(copyBytes, &copyText);
-            if (SUCCEEDED(hr) && !fileBytes.empty()) hr = DecodeEntryText(fileBytes, &fileText);
-            if (FAILED(hr)) return hr;
-            if (!copyText.empty() && copyText != fileText) return S_OK;
+            hr = FileHoldsText(copyBytes, fileBytes);
+            if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
         }
         *holds = true;
         return S_OK;

@@ -5,6 +5,7 @@
 #pragma once
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include "VoLexiconBase.h"
 
 class VoUserLex : public VoLexiconBase {
@@ -56,6 +57,7 @@ private:
     // The stream names of all articles by their keys, made when first needed and kept up
     // to date by the edits, so that adding an entry does not name every other one.
     HRESULT BuildNameIndex();
+    HRESULT EntryStreamKeys(std::unordered_set<std::wstring>* keys) const;
     void CountName(const std::wstring& name, int delta);
     // Remembers an entry stream about to be written or destroyed; may throw std::bad_alloc.
     void Touch(const std::wstring& name) { touched_.insert(name); }

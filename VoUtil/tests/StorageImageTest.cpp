@@ -1,9 +1,12 @@
 // Compound files held in memory: the chunked lock bytes under them (reads, writes that grow,
 // cutting, copies that share chunks, the storage code on top) and the image a save edits.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
+#include "CheckedImage.h"
 #include "ChunkedLockBytes.h"
+#include "ContentDigest.h"
 #include "StorageImage.h"
 #include "TestFiles.h"
 
@@ -359,3 +362,85 @@ TEST(StorageImage, AFileOfHalfAGibibyteOrMoreIsNotRead) {
 }
 
 }  // namespace
+
+// The reader of a checked compound file reads every stream of the root storage as the
+// storage code wrote it, from a file on disk and from the same bytes in memory: streams in
+// the mini stream and in sectors of their own, at both sides of the cutoff and of a sector,
+// names found without regard to case; a stream that is not there, or is too large, is not
+// read.
+TEST(CheckedImage, ReadsEveryStreamAsTheStorageCodeWroteIt) {
+    TempDir dir;
+    const std::string file = dir.File("streams.vrsn");
+    const size_t sizes[] = {0, 1, 63, 64, 65, 511, 512, 4095, 4096, 4097, 70000};
+    std::vector<std::pair<std::wstring, std::string>> streams;
+    for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i)
+        streams.push_back({L"I_Str\u00f8m " + std::to_wstring(sizes[i]), Pattern(sizes[i], static_cast<int>(i))});
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_EQ(S_OK, StgCreateDocfile(std::wstring(file.begin(), file.end()).c_str(),
+                                         STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Put()));
+        for (const auto& stream : streams) WriteStream(storage.Get(), stream.first.c_str(), stream.second);
+        ASSERT_EQ(S_OK, storage->Commit(STGC_DEFAULT));
+    }
+    StorageImage image;
+    ASSERT_EQ(S_OK, image.Read(std::wstring(file.begin(), file.end())));
+    CheckedImage onDisk, inMemory;
+    ASSERT_EQ(S_OK, onDisk.Open(std::wstring(file.begin(), file.end())));
+    ASSERT_EQ(S_OK, inMemory.Check(image));
+    for (const CheckedImage* checked : {&onDisk, &inMemory}) {
+        std::vector<std::wstring> keys;
+        checked->ForEachRootStream([&](const std::wstring& key, size_t) {
+            keys.push_back(key);
+            return true;
+        });
+        EXPECT_EQ(streams.size(), keys.size());
+        for (const auto& stream : streams) {
+            SCOPED_TRACE(stream.second.size());
+            std::string bytes;
+            EXPECT_EQ(S_OK, checked->ReadStream(stream.first, 1u << 20, &bytes));
+            EXPECT_TRUE(bytes == stream.second);
+            std::wstring upper = stream.first;
+            CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+            EXPECT_EQ(S_OK, checked->ReadStreamByKey(CompoundFileReader::NameKey(stream.first), 1u << 20, &bytes));
+            EXPECT_TRUE(bytes == stream.second);
+            EXPECT_EQ(S_OK, checked->ReadStream(upper, 1u << 20, &bytes));
+            EXPECT_TRUE(bytes == stream.second);
+        }
+        std::string bytes;
+        EXPECT_EQ(STG_E_FILENOTFOUND, checked->ReadStream(L"I_Annen", 1u << 20, &bytes));
+        EXPECT_EQ(E_FAIL, checked->ReadStream(L"I_Str\u00f8m 70000", 69999, &bytes));
+    }
+    // A damaged file is not read at all.
+    std::string damaged = ReadWholeFile(file);
+    damaged.resize(damaged.size() / 2);
+    const std::string cut = dir.File("cut.vrsn");
+    ASSERT_TRUE(WriteWholeFile(cut, damaged));
+    CheckedImage broken;
+    EXPECT_EQ(STG_E_DOCFILECORRUPT, broken.Open(std::wstring(cut.begin(), cut.end())));
+    EXPECT_FALSE(broken.Readable());
+}
+
+// The digest a journal is named by: the same for the same bytes however they are fed, and
+// another for a byte changed, moved, or added.
+TEST(ContentDigest, FollowsTheBytesNotHowTheyCome) {
+    const std::string bytes = Pattern(100003, 3);
+    const auto digest = [](const std::string& text, size_t slice) {
+        ContentDigest sum;
+        for (size_t at = 0; at < text.size(); at += slice)
+            sum.Add(reinterpret_cast<const BYTE*>(text.data()) + at, std::min(slice, text.size() - at));
+        return sum.Value();
+    };
+    const ULONGLONG whole = digest(bytes, bytes.size());
+    for (size_t slice : {1, 3, 7, 8, 9, 4096, 65536}) EXPECT_EQ(whole, digest(bytes, slice)) << slice;
+    std::string changed = bytes;
+    changed[50000] ^= 1;
+    std::string swapped = bytes;
+    std::swap(swapped[10], swapped[11]);
+    for (const std::string& other : {changed, swapped, bytes + '\0', bytes.substr(1)}) EXPECT_NE(whole, digest(other, 4096));
+    ULONGLONG parsed = 0;
+    EXPECT_TRUE(ContentDigest::Parse(ContentDigest::Text(whole), &parsed));
+    EXPECT_EQ(whole, parsed);
+    EXPECT_EQ(16u, ContentDigest::Text(1).size());
+    EXPECT_FALSE(ContentDigest::Parse(L"0123456789ABCDEG", &parsed));
+    EXPECT_FALSE(ContentDigest::Parse(L"0123456789ABCDE", &parsed));
+}
