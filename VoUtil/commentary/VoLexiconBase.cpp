@@ -82,6 +82,7 @@ void VoLexiconBase::Unload() {
 }
 
 bool VoLexiconBase::JournalBeside() const {
+    if (path_.empty()) return false;
     FileFacts facts;
     const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
     return NoThrow([&] { return SideFiles(target).Journals().empty() ? S_FALSE : S_OK; }) == S_OK;
