@@ -26,7 +26,7 @@ huge=64000000
 # The process is killed at the save's first write into the file; the next open reads the
 # save's text whole (the journal finished it), the names stay one file, and no journal or
 # kept copy is left.
-run_case killed-at-first-write "$work/killed-at-first-write/h.vrsn" "
+killed_save="
 create NOTES Mine -> 0x00000000
 add Abraham -> 1
 fill 1 $huge x -> 0x00000000
@@ -39,7 +39,8 @@ fill 1 $huge y -> 0x00000000
 signal armed -> done
 wait armed.done -> done
 save -> killed
-" linked "ln h.vrsn hlink.vrsn" armed "watch_then modify h.vrsn '' kill"
+"
+run_case killed-at-first-write "$work/killed-at-first-write/h.vrsn" "$killed_save" linked "ln h.vrsn hlink.vrsn" armed "watch_then modify h.vrsn '' kill"
 run_case killed-at-first-write-reopened "$work/killed-at-first-write/h.vrsn" "
 open NOTES -> 0x00000000
 tally 1 -> $huge y
@@ -61,20 +62,7 @@ release -> done
 folder="$work/killed-without-backup"
 for round in 1 2 3 4 5; do
   rm -rf "$folder"
-  run_case killed-without-backup "$folder/h.vrsn" "
-create NOTES Mine -> 0x00000000
-add Abraham -> 1
-fill 1 $huge x -> 0x00000000
-save -> 0x00000000
-release -> done
-signal linked -> done
-wait linked.done -> done
-open NOTES -> 0x00000000
-fill 1 $huge y -> 0x00000000
-signal armed -> done
-wait armed.done -> done
-save -> killed
-" linked "ln h.vrsn hlink.vrsn" armed "rm h.vrsn.bak && watch_then modify h.vrsn '' kill" > "$work/laid-out"
+  run_case killed-without-backup "$folder/h.vrsn" "$killed_save" linked "ln h.vrsn hlink.vrsn" armed "rm h.vrsn.bak && watch_then modify h.vrsn '' kill" > "$work/laid-out"
   grep -q '^FAIL' "$work/laid-out" && break
   ! cmp -s "$folder/h.vrsn" "$folder"/h.vrsn.*journal && break
 done
