@@ -31,7 +31,7 @@ struct ExpectedText {
 template <size_t N>
 void ExpectStringResources(const ExpectedText (&expected)[N]) {
     for (const ExpectedText& e : expected) {
-        char buffer[256] = {};
+        char buffer[1024] = {};  // a notice's template may be longer than a message buffer
         LoadStringA(GetModuleHandleA(nullptr), e.id, buffer, sizeof(buffer));
         EXPECT_EQ(Ansi(e.text, 1252), buffer) << "string " << e.id;
     }
