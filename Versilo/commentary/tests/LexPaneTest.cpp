@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -907,14 +908,22 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
 // Copies on disk that hold notes a notes file does not, as the file's open names them (it
 // answers VO_S_UNSAVEDNOTESKEPT, or fails with the error info set): switched on in the
 // titles dialog, the commentary's copies are named at once in a box over the dialog, after
-// the message that it did not open; once for each open. Error info that an earlier call
-// left is no part of it.
+// the message that it did not open; once for each open. A journal of an unfinished write
+// that a failed open names has a box of its own, before the copies'. Error info that an
+// earlier call left is no part of it.
 TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes) {
     const std::string beside = Lexicons() + "Notater.vrsn.20261213-101500.new";
     const std::string temporary = "C:\\users\\leser\\Temp\\Notater.vrsn.1A2B3C4D.20261213-101500.new";
+    const std::string journal = Lexicons() + "Notater.vrsn.journal";
     const std::string copies = beside + "\n" + temporary;
     const std::string notice = "Versilo: " + KeptCopiesNotice("Mine notater", copies);
+    const std::string unfinished = "Versilo: " + UnfinishedWriteNotice("Mine notater", journal);
+    const std::string waits = "Versilo: " + JournalWaitsNotice("Mine notater", journal);
     const std::string cannotOpen = "Versilo: Klarte ikke \xE5pne Mine notater.";
+    // The first box of each notice is kept as a picture.
+    std::map<std::string, const char*> artefacts = {{notice, "commentary-kept-copies-notice.bmp"},
+                                                    {unfinished, "commentary-unfinished-write-notice.bmp"},
+                                                    {waits, "commentary-journal-waits-notice.bmp"}};
     struct Case {
         const char* what;
         HRESULT code;
@@ -927,6 +936,9 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
         {"not opened, two copies", STG_E_SHAREVIOLATION, copies, false, {cannotOpen, notice}},
         {"opened, no copies", S_OK, "", true, {}},
         {"not opened, no copies, error info of an earlier call", STG_E_ACCESSDENIED, "", true, {cannotOpen}},
+        {"not opened, an unfinished write beside two copies", VO_E_UNFINISHEDWRITE, copies + "\n" + journal, false,
+         {cannotOpen, unfinished, notice}},
+        {"not opened, a write that waits to be finished", STG_E_SHAREVIOLATION, journal, false, {cannotOpen, waits}},
     };
     const char kTitles[] = "Titler i kommentarvindu";
     for (const Case& c : cases) {
@@ -950,8 +962,10 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
                 GetWindowTextA(GetWindow(box, GW_OWNER), owner, sizeof owner);
                 EXPECT_STREQ(kTitles, owner) << "the box stands over the dialog";
                 boxes.push_back(title + ": " + DialogDriver::MessageText(box));
-                if (boxes.back() == notice && c.code == VO_S_UNSAVEDNOTESKEPT) {
-                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-kept-copies-notice.bmp"));
+                const auto artefact = artefacts.find(boxes.back());
+                if (artefact != artefacts.end()) {
+                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(artefact->second));
+                    artefacts.erase(artefact);
                 }
                 DialogDriver::Press(box, IDOK);
                 return true;
@@ -983,3 +997,4 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
         Close();
     }
 }
+
