@@ -31,6 +31,7 @@ TEST(StringTableTest, SampleTextsAreExact) {
               L"Notatene fra den siste lagringen ligger i '%2'. Filen blir ikke \u00e5pnet s\u00e5 lenge denne "
               L"kopien ligger der: gi kopien et navn som slutter p\u00e5 .vrsn for \u00e5 \u00e5pne den som en "
               L"kommentarfil."},
+        {247, L"Et notat kan ikke v\u00e6re lengre enn 64 MB."},
         {501, L"Feil i feltet %s\n%s."},
         {502, L"Kun tall mellom %i og %i er lovlige."},
         {505, L"Skriftst\u00f8rrelse"},
