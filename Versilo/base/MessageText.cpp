@@ -24,6 +24,21 @@ char* CopyWholeCharacters(char* out, char* limit, const char* text) {
     return out;
 }
 
+// String resource id whole, however long; empty when it is missing.
+std::string LoadWholeResString(UINT id) {
+    std::string text(kTextCapacity, '\0');
+    for (;;) {
+        const int n = LoadStringA(GetResourceModule(), id, &text[0], static_cast<int>(text.size()));
+        if (n <= 0) return std::string();
+        // A text that filled the buffer may have been cut: it is read again with more room.
+        if (static_cast<size_t>(n) + 1 < text.size()) {
+            text.resize(static_cast<size_t>(n));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
 }  // namespace
 
 void SetResourceModule(HINSTANCE module) {
@@ -63,11 +78,10 @@ std::string VoTextArg::GetText() const {
 
 std::string FormatResText(UINT id, VoTextArg arg1, VoTextArg arg2, VoTextArg arg3, VoTextArg arg4) {
     const VoTextArg* args[4] = {&arg1, &arg2, &arg3, &arg4};
-    char pattern[kTextCapacity];
-    LoadResString(pattern, id);
+    const std::string pattern = LoadWholeResString(id);
 
     std::string out;
-    const char* p = pattern;
+    const char* p = pattern.c_str();
     while (*p) {
         if (*p == '%') {
             ++p;

@@ -53,8 +53,8 @@ char* LoadResString(char* buffer, UINT id);
 // Returns buffer.
 char* FormatResString(char* buffer, UINT id, VoTextArg arg1 = VoTextArg(), VoTextArg arg2 = VoTextArg(),
                       VoTextArg arg3 = VoTextArg(), VoTextArg arg4 = VoTextArg());
-// The same text whole: a caller's text argument is not cut (a path may be longer than a
-// message buffer holds).
+// The same text whole: neither the template nor a caller's text argument is cut (a notice
+// may be longer than a message buffer holds, and so may a path).
 std::string FormatResText(UINT id, VoTextArg arg1 = VoTextArg(), VoTextArg arg2 = VoTextArg(),
                           VoTextArg arg3 = VoTextArg(), VoTextArg arg4 = VoTextArg());
 

@@ -1,4 +1,4 @@
-// ShowKeptCopiesNotices: one information box for each open that named kept copies.
+// ShowKeptCopiesNotices: one information box for each notice the opens left.
 #include "KeptCopiesNotice.h"
 #include "LexiconList.h"
 #include "MessageText.h"

@@ -1,5 +1,6 @@
 // Telling the reader where the notes are that an opened notes file does not hold: the
-// copies that earlier saves kept on disk when they could not write the file.
+// copies that earlier saves kept on disk when they could not write the file, and the journal
+// of a save whose write in place did not finish.
 #pragma once
 #include <windows.h>
 

@@ -25,6 +25,13 @@ std::string TakeErrorDescription() {
     return AnsiText(description.Get());
 }
 
+// Whether a path an open named is a journal: its name ends in ".journal" (case ignored).
+bool IsJournal(const std::string& path) {
+    static const char kJournal[] = ".journal";
+    const size_t length = sizeof kJournal - 1;
+    return path.size() >= length && lstrcmpiA(path.c_str() + path.size() - length, kJournal) == 0;
+}
+
 }  // namespace
 
 void SetLexiconOpener(VoLexiconOpener opener) { g_opener = opener; }
@@ -89,10 +96,32 @@ bool VoLexiconItem::OpenFile() {
     SetErrorInfo(0, nullptr);
     ComPtr<IVoLexicon> opened;
     const HRESULT hr = (g_opener ? g_opener : &OpenVoLexFile)(path_, opened.Put());
-    keptCopies_ = hr == VO_S_UNSAVEDNOTESKEPT || FAILED(hr) ? TakeErrorDescription() : std::string();
+    openResult_ = hr;
+    TakeNamedCopies(hr == VO_S_UNSAVEDNOTESKEPT || FAILED(hr) ? TakeErrorDescription() : std::string());
     if (FAILED(hr) || !opened) return false;
     lexicon_ = std::move(opened);
     return true;
+}
+
+// The paths an open named, one a line, parted into the kept copies and the journals. Only a
+// failed open leaves a journal: one that opened the file has finished its write.
+void VoLexiconItem::TakeNamedCopies(const std::string& paths) {
+    keptCopies_.clear();
+    journals_.clear();
+    size_t start = 0;
+    while (start < paths.size()) {
+        size_t end = paths.find('\n', start);
+        if (end == std::string::npos) end = paths.size();
+        std::string path = paths.substr(start, end - start);
+        if (!path.empty() && path.back() == '\r') path.pop_back();
+        start = end + 1;
+        if (path.empty()) continue;
+        if (!IsJournal(path)) {
+            keptCopies_ += (keptCopies_.empty() ? "" : "\n") + path;
+        } else if (FAILED(openResult_)) {
+            journals_.push_back(std::move(path));
+        }
+    }
 }
 
 // The name and read-only state of a commentary just opened, and (when asked) the entry of today.
@@ -199,12 +228,14 @@ std::string VoLexiconItem::SaveFailureText() const {
     return text;
 }
 
-std::string VoLexiconItem::TakeKeptCopiesNotice() {
-    if (keptCopies_.empty()) return "";
-    const std::string notice =
-        FormatResText(kIdsKeptCopiesFound, name_[0] ? name_ : GetFileName(), keptCopies_.c_str());
+void VoLexiconItem::TakeKeptCopiesNotices(std::vector<std::string>* notices) {
+    const char* name = name_[0] ? name_ : GetFileName();
+    const UINT journalNotice = openResult_ == VO_E_UNFINISHEDWRITE ? kIdsUnfinishedWrite : kIdsJournalWaits;
+    for (const std::string& journal : journals_)
+        notices->push_back(FormatResText(journalNotice, name, journal.c_str()));
+    if (!keptCopies_.empty()) notices->push_back(FormatResText(kIdsKeptCopiesFound, name, keptCopies_.c_str()));
+    journals_.clear();
     keptCopies_.clear();
-    return notice;
 }
 
 void VoLexiconItem::AppendToName(const char* suffix) {

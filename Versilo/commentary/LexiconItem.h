@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 #include "ComPtr.h"
 #include "VoUtil.h"
 
@@ -23,6 +24,13 @@ constexpr UINT kIdsFileTooLarge = 244;       // a notes file cannot be larger th
 // The notice at an open of copies on disk that hold notes the file does not: %1 the
 // commentary, %2 the copies one a line.
 constexpr UINT kIdsKeptCopiesFound = 243;
+// The notices of a journal (the last save, whole) that a failed open names:
+// %1 the commentary, %2 the journal. Its write in place could not be finished now, and the
+// next open that can finishes it:
+constexpr UINT kIdsJournalWaits = 245;
+// or the open could not tell whether the write finished (VO_E_UNFINISHEDWRITE), and the file
+// does not open while the journal lies there.
+constexpr UINT kIdsUnfinishedWrite = 246;
 
 // How the records open their files: VoUtil's OpenVoLexFile, unless a test puts in one of
 // its own (which hands out the file's commentary behind an object that steers its saves).
@@ -83,10 +91,13 @@ public:
     std::string SaveFailureText() const;
     // The copies on disk that hold notes the file does not (their full paths one a line,
     // newest first), as the last open of the file named them; empty when it named none.
+    // A journal the open named is not one of them: the program never changes or deletes
+    // these copies, while the library finishes a journal's write and deletes it.
     const std::string& KeptCopies() const { return keptCopies_; }
-    // String 243 with the name (the file name while there is none) and the copies the last
-    // open named, or empty without any; the copies are forgotten, so an open tells of them once.
-    std::string TakeKeptCopiesNotice();
+    // Appends the notices of the last open, each with the name (the file name while there is
+    // none): string 245 or 246 for each journal a failed open named, then string 243 with the
+    // copies, if any. They are forgotten, so an open tells of them once.
+    void TakeKeptCopiesNotices(std::vector<std::string>* notices);
     // Appends suffix to the name, cutting the name (at a character boundary) so that both fit.
     void AppendToName(const char* suffix);
     // Writes ActiveItem, Locked, Active, Name and, when withPath, Path into the record's key.
@@ -94,6 +105,7 @@ public:
 
 private:
     bool OpenFile();
+    void TakeNamedCopies(const std::string& paths);
     void TakeOpenedState(bool chooseToday);
     void ChooseTodaysEntry();
     bool KeyPath(char* buffer, int capacity) const;
@@ -112,4 +124,6 @@ private:
     HRESULT lastSave_ = S_OK;
     std::string unsavedCopy_;
     std::string keptCopies_;
+    std::vector<std::string> journals_;
+    HRESULT openResult_ = S_OK;  // the last open's code: it chooses a journal's notice
 };

@@ -43,12 +43,6 @@ void ReadUserPath(const char* name, char* path) {
         ReadRegString(key.Get(), "Path", path, MAX_PATH - 4);  // at most 255 characters
 }
 
-// Moves the record's notice of kept copies, if it has one, to the end of notices.
-void MoveNotice(VoLexiconItem& item, std::vector<std::string>& notices) {
-    std::string notice = item.TakeKeptCopiesNotice();
-    if (!notice.empty()) notices.push_back(std::move(notice));
-}
-
 }  // namespace
 
 VoLexiconList::VoLexiconList() {
@@ -94,7 +88,7 @@ VoLexiconList::VoLexiconList() {
         VoLexiconItem item;
         item.Load(path);
         if (!item.GetName()[0]) {
-            MoveNotice(item, unlistedNotices_);
+            item.TakeKeptCopiesNotices(&unlistedNotices_);
             continue;
         }
         for (const VoLexiconItem& earlier : items_) {
@@ -150,7 +144,7 @@ int VoLexiconList::AddFile(const char* path, UINT* messageId) {
     item.Load(path);
     item.SetOrder(static_cast<DWORD>(GetCount()));
     if (!item.GetName()[0] || item.OpenFailed()) {
-        MoveNotice(item, unlistedNotices_);
+        item.TakeKeptCopiesNotices(&unlistedNotices_);
         if (messageId) *messageId = kIdsCannotOpen;
         return -1;
     }
@@ -180,7 +174,7 @@ void VoLexiconList::SaveAll() const {
 
 std::vector<std::string> VoLexiconList::TakeKeptCopiesNotices() {
     std::vector<std::string> notices;
-    for (VoLexiconItem& item : items_) MoveNotice(item, notices);
+    for (VoLexiconItem& item : items_) item.TakeKeptCopiesNotices(&notices);
     notices.insert(notices.end(), unlistedNotices_.begin(), unlistedNotices_.end());
     unlistedNotices_.clear();
     return notices;

@@ -60,10 +60,10 @@ public:
     // Drops a record (its commentary released without saving); its registry key stays.
     void RemoveAt(int index);
 
-    // The notices (string 243) of the copies holding unsaved notes that the opens since the
-    // last call named: the records' in list order, then those of files that opened into no
-    // record (a refused addition, a file without a name at start). Taken: each open tells
-    // of its copies once.
+    // The notices of the copies holding unsaved notes that the opens since the last call
+    // named (VoLexiconItem::TakeKeptCopiesNotices): the records' in list order, then those of
+    // files that opened into no record (a refused addition, a file without a name at start).
+    // Taken: each open tells of its copies once.
     std::vector<std::string> TakeKeptCopiesNotices();
 
     // Writes "UserList" and the settings of every record that opened.

@@ -31,7 +31,7 @@ struct ExpectedText {
 template <size_t N>
 void ExpectStringResources(const ExpectedText (&expected)[N]) {
     for (const ExpectedText& e : expected) {
-        char buffer[256] = {};
+        char buffer[1024] = {};  // a notice's template may be longer than a message buffer
         LoadStringA(GetModuleHandleA(nullptr), e.id, buffer, sizeof(buffer));
         EXPECT_EQ(Ansi(e.text, 1252), buffer) << "string " << e.id;
     }
@@ -43,6 +43,22 @@ inline std::string KeptCopiesNotice(const std::string& name, const std::string& 
     return "Notater som ikke ble lagret i kommentarfilen " + name + ", er tatt vare p\xE5 i:\n" + copies +
            "\nProgrammet endrer eller sletter aldri disse kopiene. Gi en kopi et navn som slutter p\xE5 .vrsn for "
            "\xE5 \xE5pne den som en kommentarfil.";
+}
+
+// The program's notices (strings 245 and 246) of a journal that an open of a notes file
+// named: the last save's write in place waits to be finished, or the file is not opened
+// because the open cannot tell whether that write finished.
+inline std::string JournalWaitsNotice(const std::string& name, const std::string& journal) {
+    return "Den siste lagringen av kommentarfilen " + name +
+           " ble ikke skrevet ferdig, og filen kan ikke \xE5pnes n\xE5. Notatene fra lagringen ligger i '" + journal +
+           "', og blir skrevet inn i filen neste gang den \xE5pnes.";
+}
+inline std::string UnfinishedWriteNotice(const std::string& name, const std::string& journal) {
+    return "Kommentarfilen " + name +
+           " ble kanskje ikke skrevet ferdig da den sist ble lagret, og blir ikke \xE5pnet. Notatene fra den siste "
+           "lagringen ligger i '" + journal +
+           "'. Filen blir ikke \xE5pnet s\xE5 lenge denne kopien ligger der: gi kopien et navn som slutter p\xE5 "
+           ".vrsn for \xE5 \xE5pne den som en kommentarfil.";
 }
 
 // A Greek word: Windows-1252 has no form for any of its letters.

@@ -82,6 +82,18 @@ TEST(FormatResStringTest, TheWholeTextKeepsATextArgumentUncut) {
     EXPECT_EQ(whole.substr(0, 255), Format(134, longArg.c_str()));
 }
 
+// A template longer than a message buffer (a notice that names a path) is read whole;
+// the buffer's forms of it are cut at 255 characters.
+TEST(FormatResStringTest, TheWholeTextKeepsALongTemplateUncut) {
+    std::string digits;
+    for (int i = 0; i < 52; ++i) digits += "0123456789";
+    const std::string whole = "a: " + digits + " slutt b";
+    EXPECT_EQ(whole, FormatResText(60015, "a", "b"));
+    EXPECT_EQ(whole.substr(0, 255), Format(60015, "a", "b"));
+    char buffer[kTextCapacity];
+    EXPECT_EQ("%1: " + digits.substr(0, 251), LoadResString(buffer, 60015));
+}
+
 TEST(VoTextArgTest, GetTextHonoursTheCapacity) {
     char buffer[8];
     std::memset(buffer, '#', sizeof(buffer));

@@ -24,6 +24,14 @@ TEST(StringTableTest, SampleTextsAreExact) {
               L"eller sletter aldri disse kopiene. Gi en kopi et navn som slutter p\u00e5 .vrsn for \u00e5 \u00e5pne "
               L"den som en kommentarfil."},
         {244, L"En kommentarfil kan ikke bli st\u00f8rre enn 512 MB."},
+        {245, L"Den siste lagringen av kommentarfilen %1 ble ikke skrevet ferdig, og filen kan ikke \u00e5pnes "
+              L"n\u00e5. Notatene fra lagringen ligger i '%2', og blir skrevet inn i filen neste gang den "
+              L"\u00e5pnes."},
+        {246, L"Kommentarfilen %1 ble kanskje ikke skrevet ferdig da den sist ble lagret, og blir ikke \u00e5pnet. "
+              L"Notatene fra den siste lagringen ligger i '%2'. Filen blir ikke \u00e5pnet s\u00e5 lenge denne "
+              L"kopien ligger der: gi kopien et navn som slutter p\u00e5 .vrsn for \u00e5 \u00e5pne den som en "
+              L"kommentarfil."},
+        {247, L"Et notat kan ikke v\u00e6re lengre enn 64 MB."},
         {501, L"Feil i feltet %s\n%s."},
         {502, L"Kun tall mellom %i og %i er lovlige."},
         {505, L"Skriftst\u00f8rrelse"},

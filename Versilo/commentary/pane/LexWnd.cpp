@@ -4,6 +4,7 @@
 #include "DropTarget.h"
 #include "LexItemProvider.h"
 #include "LexTitlesDlg.h"
+#include "MessageText.h"
 #include "Registry.h"
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ bool VoLexWnd::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         {WM_COMMAND, RyOnCommand<&VoLexWnd::OnCommand>},
         {VoLexEditWnd::kFollowLinkMessage, RyMsg<&VoLexWnd::OnFollowLink>},
         {kLexSelectRemembered, RyMsg<&VoLexWnd::OnSelectRemembered>},
+        {kLexTellNoteTooLong, RyMsg<&VoLexWnd::OnTellNoteTooLong>},
         RyChain<VoLexWnd>(RyChainBase<VoDockedWnd<VoLexWnd>, VoLexWnd>),
     };
     return RyDispatchMessage(*this, map, hwnd, message, wParam, lParam, result);
@@ -126,7 +128,8 @@ int VoLexWnd::OnCreate(const ry::CreateStruct&) {
                                body.left, body.top, body.right - body.left, body.bottom - body.top, Handle(),
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kLexEditId)), instance, nullptr);
     if (!edit || !edit_.Attach(edit)) return -1;
-    ::SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    // No more than a notes file keeps: a longer text could never be saved.
+    ::SendMessageA(edit, EM_LIMITTEXT, kMaxNoteLength, 0);
     if (editDrop_) ::RegisterDragDrop(edit, editDrop_.Get());
     if (!view_.Create(Handle(), body, kLexViewId)) return -1;
 
@@ -265,6 +268,10 @@ void VoLexWnd::OnCommand(UINT id, UINT code, HWND) {
         }
         break;
     case kLexEditId:
+        if (code == EN_MAXTEXT && !noteTooLongPending_) {
+            // Told once the edit box has finished the typing or pasting it cut short.
+            noteTooLongPending_ = ::PostMessageA(Handle(), kLexTellNoteTooLong, 0, 0) != FALSE;
+        }
         if (code != EN_CHANGE) break;
         // A new text: the code-page question is asked of it afresh, and closing tries to
         // save it even after the reader was told that the notes could not be saved.
@@ -325,6 +332,12 @@ LRESULT VoLexWnd::OnFollowLink(WPARAM bible, LPARAM text) {
 LRESULT VoLexWnd::OnSelectRemembered(WPARAM, LPARAM) {
     rememberedPending_ = false;
     SelectChooserCommentary(-1);
+    return 0;
+}
+
+LRESULT VoLexWnd::OnTellNoteTooLong(WPARAM, LPARAM) {
+    noteTooLongPending_ = false;
+    VoMessageBox(Handle(), FormatResText(kIdsNoteTooLong).c_str(), MB_OK | MB_ICONWARNING);
     return 0;
 }
 

@@ -41,9 +41,12 @@ enum : UINT {
 constexpr UINT kLexPaneId = 5000;               // the pane's own child id in the frame
 constexpr UINT kCmdLexTitles = 2201;            // the known-commentaries dialog
 constexpr UINT kLexSelectRemembered = 2025;     // posted: select the chooser's commentary
+constexpr UINT kLexTellNoteTooLong = 2026;      // posted: the edit box refused text at its limit
 constexpr int kLexButtonCount = 7;
 // The message when a text holds characters the notes file cannot keep.
 constexpr UINT kIdsTextNotInCodePage = 240;
+// The longest note (kMaxNoteLength): the edit box's refusal, and a line of a refused save.
+constexpr UINT kIdsNoteTooLong = 247;
 
 class VoLexWnd : public VoDockedWnd<VoLexWnd>,
                  public AVoLexicon,
@@ -113,6 +116,7 @@ private:
     void OnCommand(UINT id, UINT code, HWND control);
     LRESULT OnFollowLink(WPARAM bible, LPARAM text);
     LRESULT OnSelectRemembered(WPARAM, LPARAM);
+    LRESULT OnTellNoteTooLong(WPARAM, LPARAM);
     void BuildImageLists();
     void SetButtonImage(UINT id, int image);
     void ShowEditRow(bool show);
@@ -135,7 +139,8 @@ private:
     bool AgreeToLossyText();
     bool SaveCommentary();
     bool SaveAll();
-    bool ReportFailedTextSave();
+    // String 136, with string 247 for a text longer than the file keeps (VO_E_NOTETOOLONG).
+    bool ReportFailedTextSave(HRESULT failure = E_FAIL);
     bool SaveOtherCommentaries();
     bool SaveForClosing();
     // The saves of the pane's last moments (its window destroyed, the session ending).
@@ -189,6 +194,7 @@ private:
     VoLexViewState pendingView_;
     // The remembered commentary is selected in the chooser and waits to be opened (2025).
     bool rememberedPending_ = false;
+    bool noteTooLongPending_ = false;  // the edit box's refusal waits to be told (2026)
     int buttonSize_ = 20;
     int editRowHeight_ = 0;
     bool editRowShown_ = true;

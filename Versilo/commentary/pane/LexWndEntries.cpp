@@ -235,7 +235,8 @@ bool VoLexWnd::SaveEditedText() {
         return ReportFailedTextSave();
     std::string text;
     if (!ReadEditText(edit_.Handle(), &text) && !AgreeToLossyText()) return false;
-    if (FAILED(lex->SetEntryText(id, text.c_str()))) return ReportFailedTextSave();
+    const HRESULT hr = lex->SetEntryText(id, text.c_str());
+    if (FAILED(hr)) return ReportFailedTextSave(hr);
     textChanged_ = false;
     return true;
 }
@@ -264,9 +265,11 @@ bool VoLexWnd::SaveCommentary() {
     return false;
 }
 
-bool VoLexWnd::ReportFailedTextSave() {
+bool VoLexWnd::ReportFailedTextSave(HRESULT failure) {
     const VoLexiconItem* item = CurrentItem();
-    TellSaveFailure(FormatResText(kIdsCannotSave, item ? item->GetName() : ""));
+    std::string message = FormatResText(kIdsCannotSave, item ? item->GetName() : "");
+    if (failure == VO_E_NOTETOOLONG) message += "\n" + FormatResText(kIdsNoteTooLong);
+    TellSaveFailure(message);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -907,14 +908,22 @@ TEST_F(LexPaneTest, AFailedSaveSaysWhyAndWhereTheNotesAreKept) {
 // Copies on disk that hold notes a notes file does not, as the file's open names them (it
 // answers VO_S_UNSAVEDNOTESKEPT, or fails with the error info set): switched on in the
 // titles dialog, the commentary's copies are named at once in a box over the dialog, after
-// the message that it did not open; once for each open. Error info that an earlier call
-// left is no part of it.
+// the message that it did not open; once for each open. A journal of an unfinished write
+// that a failed open names has a box of its own, before the copies'. Error info that an
+// earlier call left is no part of it.
 TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes) {
     const std::string beside = Lexicons() + "Notater.vrsn.20261213-101500.new";
     const std::string temporary = "C:\\users\\leser\\Temp\\Notater.vrsn.1A2B3C4D.20261213-101500.new";
+    const std::string journal = Lexicons() + "Notater.vrsn.journal";
     const std::string copies = beside + "\n" + temporary;
     const std::string notice = "Versilo: " + KeptCopiesNotice("Mine notater", copies);
+    const std::string unfinished = "Versilo: " + UnfinishedWriteNotice("Mine notater", journal);
+    const std::string waits = "Versilo: " + JournalWaitsNotice("Mine notater", journal);
     const std::string cannotOpen = "Versilo: Klarte ikke \xE5pne Mine notater.";
+    // The first box of each notice is kept as a picture.
+    std::map<std::string, const char*> artefacts = {{notice, "commentary-kept-copies-notice.bmp"},
+                                                    {unfinished, "commentary-unfinished-write-notice.bmp"},
+                                                    {waits, "commentary-journal-waits-notice.bmp"}};
     struct Case {
         const char* what;
         HRESULT code;
@@ -927,6 +936,9 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
         {"not opened, two copies", STG_E_SHAREVIOLATION, copies, false, {cannotOpen, notice}},
         {"opened, no copies", S_OK, "", true, {}},
         {"not opened, no copies, error info of an earlier call", STG_E_ACCESSDENIED, "", true, {cannotOpen}},
+        {"not opened, an unfinished write beside two copies", VO_E_UNFINISHEDWRITE, copies + "\n" + journal, false,
+         {cannotOpen, unfinished, notice}},
+        {"not opened, a write that waits to be finished", STG_E_SHAREVIOLATION, journal, false, {cannotOpen, waits}},
     };
     const char kTitles[] = "Titler i kommentarvindu";
     for (const Case& c : cases) {
@@ -950,8 +962,10 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
                 GetWindowTextA(GetWindow(box, GW_OWNER), owner, sizeof owner);
                 EXPECT_STREQ(kTitles, owner) << "the box stands over the dialog";
                 boxes.push_back(title + ": " + DialogDriver::MessageText(box));
-                if (boxes.back() == notice && c.code == VO_S_UNSAVEDNOTESKEPT) {
-                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-kept-copies-notice.bmp"));
+                const auto artefact = artefacts.find(boxes.back());
+                if (artefact != artefacts.end()) {
+                    EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(artefact->second));
+                    artefacts.erase(artefact);
                 }
                 DialogDriver::Press(box, IDOK);
                 return true;
@@ -982,4 +996,117 @@ TEST_F(LexPaneTest, SwitchingOnACommentaryNamesTheCopiesThatHoldItsUnsavedNotes)
         EXPECT_EQ(1, opens.Opens());
         Close();
     }
+}
+
+// The edit box takes no more than a notes file keeps (kMaxNoteLength bytes, one a character
+// in this code page). Text it refuses at its limit, typed or pasted, is told in a box over the
+// pane once the edit box is done with it, and the note is as it was.
+TEST_F(LexPaneTest, TheEditBoxTakesNoLongerNoteThanTheFileKeepsAndSaysSo) {
+    const std::string path = MakeNotes();
+    Open();
+    StartEditing("Notater.vrsn");
+    SelectTitle(2);  // Moses
+    const HWND edit = pane_->EditBox();
+    EXPECT_EQ(kMaxNoteLength, static_cast<int>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0)));
+    // The limit brought down to the note's length, so that a refusal needs no 64 MB of text.
+    const std::string note = EditText();
+    ASSERT_EQ("om Moses", note);
+    SendMessageA(edit, EM_LIMITTEXT, note.size(), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        const char* artefact;
+    };
+    const Case cases[] = {
+        {"typed", [&] {
+             SetForegroundWindow(frame_);
+             ClickAt(CentreOf(edit));
+             TypeKeys("x");
+         },
+         "commentary-note-too-long-typed.bmp"},
+        {"pasted", [&] {
+             ASSERT_TRUE(PutUnicodeOnClipboard(frame_, L" og Aron"));
+             SendMessageA(edit, EM_SETSEL, 3, 3);
+             SendMessageA(edit, WM_PASTE, 0, 0);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> boxes, extras;
+        {
+            DialogDriver driver({[&](HWND box, const std::string& title) {
+                                    boxes.push_back(title + ": " + DialogDriver::MessageText(box));
+                                    EXPECT_EQ(frame_, GetWindow(box, GW_OWNER));
+                                    if (c.artefact) {
+                                        EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(c.artefact));
+                                    }
+                                    DialogDriver::Press(box, IDOK);
+                                    return true;
+                                }},
+                                &extras);
+            c.add();
+            for (int i = 0; i < 40 && boxes.empty(); ++i) {
+                Sleep(25);
+                Pump();
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>{"Versilo: Et notat kan ikke v\xE6re lengre enn 64 MB."}, boxes);
+        EXPECT_EQ("", Joined(extras));
+        EXPECT_EQ(note, EditText());
+    }
+    Close();
+    EXPECT_EQ(note, Stored(path, "Moses"));
+}
+
+// A note longer than the file keeps (the commentary refuses it with VO_E_NOTETOOLONG, as it
+// does for a text of double-byte characters that passed the edit box's count of characters)
+// is not lost: the message of the failed save says why, and the note stays in the edit box,
+// not saved, whether the reader leaves the entry or closes, which is refused as for every
+// failed save. Once shortened, it is saved as the reader leaves the entry.
+TEST_F(LexPaneTest, ANoteLongerThanTheFileKeepsIsToldAndStaysInTheEditBox) {
+    const std::string path = MakeNotes();
+    SteerSaves steer("Notater.vrsn");
+    Open();
+    StartEditing("Notater.vrsn");
+    SteeredSaveLexicon* steered =
+        SteeredSaveLexicon::Behind(pane_->List().GetAt(IndexOf("Notater.vrsn")).PeekLexicon());
+    ASSERT_TRUE(steered);
+    SelectTitle(2);  // Moses
+    Type("Moses, for lang");
+    steered->textFailure = VO_E_NOTETOOLONG;
+    const std::string tooLong = kCannotSave + std::string("\nEt notat kan ikke v\xE6re lengre enn 64 MB.");
+    std::vector<std::string> texts, extras;
+    {
+        DialogDriver driver({[&](HWND box, const std::string&) {
+                                texts.push_back(DialogDriver::MessageText(box));
+                                EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact("commentary-note-too-long-save.bmp"));
+                                DialogDriver::Press(box, IDOK);
+                                return true;
+                            }},
+                            &extras);
+        SelectTitle(3);  // Noah: refused, Moses stays
+    }
+    EXPECT_EQ(std::vector<std::string>{tooLong}, texts);
+    EXPECT_EQ("", Joined(extras));
+    EXPECT_EQ(2, pane_->ShownPosition());
+    EXPECT_EQ("Moses, for lang", EditText());
+    EXPECT_TRUE(pane_->IsTextChanged());
+
+    EXPECT_FALSE(QueryClose({IDOK}, &texts));
+    EXPECT_EQ(std::vector<std::string>{tooLong}, texts);
+    EXPECT_EQ("Moses, for lang", EditText());
+    EXPECT_TRUE(pane_->IsTextChanged());
+    int moses = 0;
+    char stored[64] = "";
+    ASSERT_EQ(S_OK, steered->FindEntryByKey("Moses", &moses));
+    steered->GetEntryText(moses, stored, sizeof stored);
+    EXPECT_STREQ("om Moses", stored) << "the entry keeps its text";
+
+    steered->textFailure = S_OK;
+    Type("Moses, kortere");
+    EXPECT_EQ(std::vector<std::string>{}, Answering({}, [&] { SelectTitle(3); }));
+    EXPECT_EQ(3, pane_->ShownPosition());
+    Close();
+    EXPECT_EQ("Moses, kortere", Stored(path, "Moses"));
 }

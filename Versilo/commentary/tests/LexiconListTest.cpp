@@ -383,6 +383,52 @@ TEST_F(LexiconListTest, EveryOpenThatNamesKeptCopiesLeavesOneNotice) {
     }
 }
 
+// A journal that a failed open names (a path ending in ".journal", case ignored) is told in
+// words of its own, before the copies of the same open, and never among those copies, which
+// the program promises never to change or delete: string 246 when the open could not tell
+// whether the write finished, string 245 when the file could not be opened for another
+// reason. An open that succeeded has finished the write: it tells of no journal.
+TEST_F(LexiconListTest, AJournalIsToldInWordsOfItsOwnAndNeverAsAKeptCopy) {
+    const std::string notes = Lexicons() + "Notater.vrsn";
+    MakeCommentary(notes, "Mine notater");
+    StoreString("lexicons\\Notater.vrsn", "Name", "Mine notater");  // a record even when the file does not open
+    const std::string journal = notes + ".journal";
+    const std::string capitals = Lexicons() + "NOTATER.VRSN.JOURNAL";
+    const std::string copy = notes + ".20261213-101500.new";
+    const std::string underJournal = "C:\\temp\\gammel.journal\\Notater.vrsn.new";  // a copy all the same
+    using Notices = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        HRESULT code;
+        std::string description;
+        std::string keptCopies;
+        Notices notices;
+    };
+    const Case cases[] = {
+        {"a write that waits to be finished", STG_E_SHAREVIOLATION, journal, "",
+         {JournalWaitsNotice("Mine notater", journal)}},
+        {"a write not known to have finished", VO_E_UNFINISHEDWRITE, journal, "",
+         {UnfinishedWriteNotice("Mine notater", journal)}},
+        {"not known to have finished, among copies, in capitals", VO_E_UNFINISHEDWRITE,
+         copy + "\n" + capitals + "\n" + underJournal, copy + "\n" + underJournal,
+         {UnfinishedWriteNotice("Mine notater", capitals),
+          KeptCopiesNotice("Mine notater", copy + "\n" + underJournal)}},
+        {"waits, lines ending in CR LF", STG_E_ACCESSDENIED, journal + "\r\n" + copy + "\r\n", copy,
+         {JournalWaitsNotice("Mine notater", journal), KeptCopiesNotice("Mine notater", copy)}},
+        {"opened", VO_S_UNSAVEDNOTESKEPT, copy + "\n" + journal, copy, {KeptCopiesNotice("Mine notater", copy)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SteerOpens opens("Notater.vrsn", c.code, std::wstring(c.description.begin(), c.description.end()));
+        VoLexiconList list;
+        ASSERT_EQ(1, list.GetCount());
+        EXPECT_EQ(SUCCEEDED(c.code), list.GetAt(0).IsOpen());
+        EXPECT_EQ(c.keptCopies, list.GetAt(0).KeptCopies());
+        EXPECT_EQ(c.notices, list.TakeKeptCopiesNotices());
+        EXPECT_EQ(Notices{}, list.TakeKeptCopiesNotices()) << "told once";
+    }
+}
+
 TEST_F(LexiconListTest, MostRecentOrderOfTheOpenRecords) {
     for (const char* name : {"A.vrsn", "B.vrsn", "C.vrsn", "D.vrsn"}) MakeCommentary(Lexicons() + name, name);
     VoLexiconList list;

@@ -1,7 +1,8 @@
 // A notes file's real commentary behind an object whose saves the test steers: every call
 // goes to the commentary, except IPersistFile::Save while a failure is set, which answers
 // that failure and, with a description, sets the thread's error info as the library does
-// when it kept the unsaved notes in a copy on disk. SteerSaves puts it in as the records'
+// when it kept the unsaved notes in a copy on disk, and SetEntryText while a text failure is
+// set, which answers it and leaves the entry's text as it was. SteerSaves puts it in as the records'
 // opener for the files of one name; the test reaches it through the record's commentary.
 // SteerOpens puts in an opener whose opens of the files of one name answer as the test says,
 // with the error info the library gives when copies on disk hold notes the file does not.
@@ -38,6 +39,8 @@ public:
     HRESULT failure = S_OK;
     std::wstring description;
     int saves = 0;
+    // The failure of the next SetEntryText calls (S_OK lets them through).
+    HRESULT textFailure = S_OK;
 
     explicit SteeredSaveLexicon(IVoLexicon* inner) : inner_(inner) { inner_->QueryInterface(IID_IPersistFile, file_.PutVoid()); }
     virtual ~SteeredSaveLexicon() = default;
@@ -136,7 +139,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetPassword(const char* oldPassword, const char* newPassword) override {
         return inner_->SetPassword(oldPassword, newPassword);
     }
-    HRESULT STDMETHODCALLTYPE SetEntryText(int id, const char* text) override { return inner_->SetEntryText(id, text); }
+    HRESULT STDMETHODCALLTYPE SetEntryText(int id, const char* text) override {
+        return SUCCEEDED(textFailure) ? inner_->SetEntryText(id, text) : textFailure;
+    }
     HRESULT STDMETHODCALLTYPE AddEntry(const char* title, int* id) override { return inner_->AddEntry(title, id); }
     HRESULT STDMETHODCALLTYPE DeleteEntry(int id) override { return inner_->DeleteEntry(id); }
     HRESULT STDMETHODCALLTYPE RenameEntry(int* id, const char* newTitle) override {

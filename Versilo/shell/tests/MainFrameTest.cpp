@@ -928,7 +928,8 @@ TEST_F(MainFrameTest, StoredPaneStatesAndWidthsComeBack) {
 // The commentary list opens its files while the frame is made, before any window: copies on
 // disk that hold notes a file does not, named by its open, are named to the reader once the
 // window shows, in a box it owns, whether the commentary pane is open or not, and also for
-// a commentary that did not open. Each open's copies are named once.
+// a commentary that did not open. Each open's copies are named once. A journal of a write
+// in place that a failed open names has a box of its own, before the copies'.
 TEST_F(MainFrameTest, CopiesHoldingUnsavedNotesAreNamedOnceTheWindowShows) {
     const std::string notes = Folder("B") + "Notater.vrsn";
     {
@@ -937,15 +938,21 @@ TEST_F(MainFrameTest, CopiesHoldingUnsavedNotesAreNamedOnceTheWindowShows) {
         ASSERT_EQ(S_OK, SaveLexicon(lex.Get()));
     }
     const std::string copies = notes + ".20261213-101500.new\nC:\\users\\leser\\Temp\\Notater.vrsn.new";
+    const std::string journal = notes + ".journal";
+    const std::string kept = "Versilo: " + KeptCopiesNotice("Mine notater", copies);
     struct Case {
         const char* what;
         HRESULT code;
+        std::string description;
         DWORD paneOpen;
-        const char* artefact;
+        std::vector<std::string> shown;  // "caption: text" of each box, in order
+        const char* artefact;            // the picture of the first box
     } cases[] = {
-        {"opened, the commentary pane open", VO_S_UNSAVEDNOTESKEPT, 1, "main-frame-kept-copies.bmp"},
-        {"opened, the commentary pane closed", VO_S_UNSAVEDNOTESKEPT, 0, nullptr},
-        {"not opened", STG_E_SHAREVIOLATION, 1, nullptr},
+        {"opened, the commentary pane open", VO_S_UNSAVEDNOTESKEPT, copies, 1, {kept}, "main-frame-kept-copies.bmp"},
+        {"opened, the commentary pane closed", VO_S_UNSAVEDNOTESKEPT, copies, 0, {kept}, nullptr},
+        {"not opened", STG_E_SHAREVIOLATION, copies, 1, {kept}, nullptr},
+        {"not opened, an unfinished write beside the copies", VO_E_UNFINISHEDWRITE, journal + "\n" + copies, 1,
+         {"Versilo: " + UnfinishedWriteNotice("Mine notater", journal), kept}, "main-frame-unfinished-write.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -953,26 +960,28 @@ TEST_F(MainFrameTest, CopiesHoldingUnsavedNotesAreNamedOnceTheWindowShows) {
         ASSERT_NO_FATAL_FAILURE(RegisterNotes(notes));
         ASSERT_NO_FATAL_FAILURE(SetString("lexicons\\Notater.vrsn", "Name", "Mine notater"));
         registry.SetDword("LexiconOpen", c.paneOpen);
-        SteerOpens opens("Notater.vrsn", c.code, std::wstring(copies.begin(), copies.end()));
-        std::string shown;
+        SteerOpens opens("Notater.vrsn", c.code, std::wstring(c.description.begin(), c.description.end()));
+        std::vector<std::string> shown;
         std::vector<std::string> extras;
         {
-            DialogDriver driver({[&](HWND box, const std::string& title) {
-                                    shown = title + ": " + DialogDriver::MessageText(box);
-                                    EXPECT_EQ(frame->Handle(), GetWindow(box, GW_OWNER));
-                                    EXPECT_TRUE(IsWindowVisible(frame->Handle())) << "the window shows first";
-                                    if (c.artefact) {
-                                        EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(c.artefact));
-                                    }
-                                    DialogDriver::Press(box, IDOK);
-                                    return true;
-                                }},
-                                &extras);
+            std::vector<DialogDriver::Step> steps;
+            for (size_t i = 0; i < c.shown.size(); ++i)
+                steps.push_back([&](HWND box, const std::string& title) {
+                    shown.push_back(title + ": " + DialogDriver::MessageText(box));
+                    EXPECT_EQ(frame->Handle(), GetWindow(box, GW_OWNER));
+                    EXPECT_TRUE(IsWindowVisible(frame->Handle())) << "the window shows first";
+                    if (c.artefact && shown.size() == 1) {
+                        EXPECT_TRUE(Capture::Screenshot(box).SaveArtifact(c.artefact));
+                    }
+                    DialogDriver::Press(box, IDOK);
+                    return true;
+                });
+            DialogDriver driver(std::move(steps), &extras);
             ASSERT_TRUE(Open("KJV Joh 3:16"));
             EXPECT_EQ(c.paneOpen != 0, IsWindowVisible(Item(kLexiconPane)) != FALSE);
             Pump();
         }
-        EXPECT_EQ("Versilo: " + KeptCopiesNotice("Mine notater", copies), shown);
+        EXPECT_EQ(c.shown, shown);
         EXPECT_EQ(std::vector<std::string>{}, extras);
         EXPECT_EQ(1, opens.Opens());
         frame->Destroy();
