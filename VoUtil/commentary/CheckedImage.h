@@ -24,6 +24,15 @@ public:
     HRESULT ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const;
     HRESULT ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const;
     HRESULT ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const;
+    // As CompoundFileReader's; kNoStreamIndex when either is not readable.
+    size_t SamePlaceIn(size_t index, const CheckedImage& other) const {
+        return reader_ && other.reader_ ? reader_->SamePlaceIn(index, *other.reader_) : kNoStreamIndex;
+    }
+    std::wstring KeyAt(size_t index) const { return reader_ ? reader_->KeyAt(index) : std::wstring(); }
+    bool NameStartsWith(size_t index, const char* prefix) const {
+        return reader_ && reader_->NameStartsWith(index, prefix);
+    }
+    static constexpr size_t kNoStreamIndex = CompoundFileReader::kNoStreamIndex;
     template <class F>
     void ForEachRootStream(F&& f) const {
         if (reader_) reader_->ForEachRootStream(std::forward<F>(f));

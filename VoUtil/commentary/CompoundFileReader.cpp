@@ -1,5 +1,6 @@
 #include "CompoundFileReader.h"
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -68,10 +69,8 @@ HRESULT CompoundFileReader::Check() {
     if (SUCCEEDED(hr)) hr = CheckTree();
     if (SUCCEEDED(hr)) hr = CheckStreams(Le32(header + 0x3C));
     if (SUCCEEDED(hr)) hr = CheckNames();
-    if (hr == S_OK || hr == kUnsafeNames) {
-        IndexRootStreams();
-        readable_ = true;
-    }
+    indexed_ = false;
+    readable_ = hr == S_OK || hr == kUnsafeNames;
     return hr;
 }
 
@@ -258,9 +257,12 @@ HRESULT CompoundFileReader::CheckStreams(DWORD miniFatStart) {
 }
 
 // The root's children: its child and every left and right sibling reached from it.
-void CompoundFileReader::IndexRootStreams() {
+void CompoundFileReader::IndexRootStreams() const {
+    if (indexed_) return;
+    indexed_ = true;
     rootStreams_.clear();
     byKey_.clear();
+    byKeyMade_ = false;
     lookUps_ = 0;
     std::vector<DWORD> stack;
     if (Le32(Entry(0) + 76) != kNoStream) stack.push_back(Le32(Entry(0) + 76));
@@ -268,7 +270,7 @@ void CompoundFileReader::IndexRootStreams() {
         const DWORD e = stack.back();
         stack.pop_back();
         const BYTE* p = Entry(e);
-        if (p[66] == 2) rootStreams_.push_back({NameKey(EntryName(p)), Le32(p + 116), Le32(p + 120)});
+        if (p[66] == 2) rootStreams_.push_back({e, Le32(p + 116), Le32(p + 120)});
         for (DWORD link : {Le32(p + 68), Le32(p + 72)})
             if (link != kNoStream) stack.push_back(link);
     }
@@ -277,22 +279,64 @@ void CompoundFileReader::IndexRootStreams() {
         const bool aMini = a.size < cutoff_, bMini = b.size < cutoff_;
         return aMini != bMini ? aMini : a.start < b.start;
     });
+    byEntry_.assign(entryCount_, kNoStreamIndex);
+    for (size_t i = 0; i < rootStreams_.size(); ++i) byEntry_[rootStreams_[i].entry] = i;
+}
+
+std::wstring CompoundFileReader::KeyAt(size_t index) const {
+    IndexRootStreams();
+    return index < rootStreams_.size() ? NameKey(EntryName(Entry(rootStreams_[index].entry))) : std::wstring();
+}
+
+bool CompoundFileReader::NameStartsWith(size_t index, const char* prefix) const {
+    IndexRootStreams();
+    if (index >= rootStreams_.size()) return false;
+    const BYTE* name = Entry(rootStreams_[index].entry);
+    for (int i = 0; prefix[i]; ++i) {
+        const WORD c = Le16(name + 2 * i);
+        if (i >= 32 || c >= 0x80 || toupper(c) != toupper(static_cast<unsigned char>(prefix[i]))) return false;
+    }
+    return true;
+}
+
+// A few look-ups scan the list (a reader may be asked for a stream or two only); more make
+// an index by key.
+size_t CompoundFileReader::FindStream(const std::wstring& key) const {
+    constexpr int kScans = 4;
+    IndexRootStreams();
+    if (!byKeyMade_ && ++lookUps_ <= kScans) {
+        for (size_t i = 0; i < rootStreams_.size(); ++i)
+            if (KeyAt(i) == key) return i;
+        return kNoStreamIndex;
+    }
+    if (!byKeyMade_) {
+        byKey_.reserve(rootStreams_.size());
+        for (size_t i = 0; i < rootStreams_.size(); ++i) byKey_.emplace(KeyAt(i), i);
+        byKeyMade_ = true;
+    }
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? kNoStreamIndex : found->second;
 }
 
 HRESULT CompoundFileReader::ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const {
     if (!readable_) return E_UNEXPECTED;
-    constexpr int kScans = 4;
-    if (byKey_.empty() && ++lookUps_ <= kScans) {
-        for (size_t i = 0; i < rootStreams_.size(); ++i)
-            if (rootStreams_[i].key == key) return ReadStreamAt(i, maxSize, bytes);
-        return STG_E_FILENOTFOUND;
-    }
-    if (byKey_.empty()) {
-        byKey_.reserve(rootStreams_.size());
-        for (size_t i = 0; i < rootStreams_.size(); ++i) byKey_.emplace(rootStreams_[i].key, i);
-    }
-    const auto found = byKey_.find(key);
-    return found == byKey_.end() ? STG_E_FILENOTFOUND : ReadStreamAt(found->second, maxSize, bytes);
+    const size_t index = FindStream(key);
+    return index == kNoStreamIndex ? STG_E_FILENOTFOUND : ReadStreamAt(index, maxSize, bytes);
+}
+
+size_t CompoundFileReader::SamePlaceIn(size_t index, const CompoundFileReader& other) const {
+    if (!readable_ || !other.readable_) return kNoStreamIndex;
+    IndexRootStreams();
+    other.IndexRootStreams();
+    if (index >= rootStreams_.size()) return kNoStreamIndex;
+    const Stream& mine = rootStreams_[index];
+    if (mine.entry >= other.byEntry_.size()) return kNoStreamIndex;
+    const size_t theirs = other.byEntry_[mine.entry];
+    if (theirs == kNoStreamIndex) return kNoStreamIndex;
+    const Stream& that = other.rootStreams_[theirs];
+    // The same name, as the directory holds it (64 bytes and its length field).
+    const bool sameName = memcmp(Entry(mine.entry), other.Entry(that.entry), 66) == 0;
+    return sameName && that.start == mine.start && that.size == mine.size ? theirs : kNoStreamIndex;
 }
 
 HRESULT CompoundFileReader::ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const {

@@ -30,15 +30,26 @@ public:
     }
     // The same by the key a name is found by (NameKey).
     HRESULT ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const;
-    // Calls f(key, index) for each stream of the root storage while f answers true, after a
-    // Check that found the file readable; in the order their bytes lie in the file, so that
-    // reading them one after the other (ReadStreamAt) walks the file.
+    // Calls f(index) for each stream of the root storage while f answers true, after a Check
+    // that found the file readable; in the order their bytes lie in the file, so that reading
+    // them one after the other (ReadStreamAt) walks the file.
     template <class F>
     void ForEachRootStream(F&& f) const {
+        if (!readable_) return;
+        IndexRootStreams();
         for (size_t i = 0; i < rootStreams_.size(); ++i)
-            if (!f(rootStreams_[i].key, i)) return;
+            if (!f(i)) return;
     }
     HRESULT ReadStreamAt(size_t index, ULONG maxSize, std::string* bytes) const;
+    // The key (NameKey) of the stream at index.
+    std::wstring KeyAt(size_t index) const;
+    // Whether the stream's name begins with prefix (ASCII, compared without regard to case).
+    bool NameStartsWith(size_t index, const char* prefix) const;
+    // Where another file holds a stream of the same name in the same directory entry, at the
+    // same place and of the same size (what the storage code did not move is likely the
+    // same): its index there; kNoStreamIndex otherwise.
+    size_t SamePlaceIn(size_t index, const CompoundFileReader& other) const;
+    static constexpr size_t kNoStreamIndex = ~static_cast<size_t>(0);
     // A stream name in capitals, as the storage code compares names.
     static std::wstring NameKey(std::wstring name);
 
@@ -52,7 +63,10 @@ private:
     HRESULT CheckTree();
     HRESULT CheckNames() const;
     HRESULT CheckStreams(DWORD miniFatStart);
-    void IndexRootStreams();
+    // The streams of the root storage, listed when first asked for: a check alone needs
+    // none of it.
+    void IndexRootStreams() const;
+    size_t FindStream(const std::wstring& key) const;
     const BYTE* Entry(DWORD i) const { return &dir_[i * 128]; }
     BYTE Type(DWORD i) const { return Entry(i)[66]; }
 
@@ -75,13 +89,16 @@ private:
     std::vector<DWORD> miniFat_;
     std::vector<DWORD> miniStream_;  // the sectors of the mini stream, in order
     struct Stream {
-        std::wstring key;  // the upper-cased name
+        DWORD entry;  // in the directory
         DWORD start;
         DWORD size;
     };
-    std::vector<Stream> rootStreams_;  // in the order their bytes lie in the file
+    mutable std::vector<Stream> rootStreams_;  // in the order their bytes lie in the file
+    mutable std::vector<size_t> byEntry_;      // the index of a directory entry's stream there
+    mutable bool indexed_ = false;
     // Index by key, made at the first of many look-ups: a few look for the list.
     mutable std::unordered_map<std::wstring, size_t> byKey_;
+    mutable bool byKeyMade_ = false;
     mutable int lookUps_ = 0;
     bool readable_ = false;
 };

@@ -309,10 +309,15 @@ HRESULT VoUserLex::HoldsNotesOf(const CheckedImage& copy, const CheckedImage& fi
         if (copyList == fileList) {
             std::unordered_set<std::wstring> entryKeys;
             bool keysMade = false;
-            copy.ForEachRootStream([&](const std::wstring& key, size_t index) {
-                if (key.compare(0, 2, L"I_") != 0) return true;
+            // The text of a copy's stream, compared with the file's stream of that name (at
+            // fileIndex, when known).
+            const auto compare = [&](size_t index, size_t fileIndex) {
                 hr = copy.ReadStreamAt(index, kMaxEntryStreamBytes, &copyBytes);
-                if (SUCCEEDED(hr)) hr = file.ReadStreamByKey(key, kMaxEntryStreamBytes, &fileBytes);
+                const std::wstring key = fileIndex == CheckedImage::kNoStreamIndex ? copy.KeyAt(index) : L"";
+                if (SUCCEEDED(hr)) {
+                    hr = key.empty() ? file.ReadStreamAt(fileIndex, kMaxEntryStreamBytes, &fileBytes)
+                                     : file.ReadStreamByKey(key, kMaxEntryStreamBytes, &fileBytes);
+                }
                 if (hr == STG_E_FILENOTFOUND) {
                     // The file has no text there: the copy's is one it lacks, unless the stream
                     // is no entry's.
@@ -323,7 +328,19 @@ HRESULT VoUserLex::HoldsNotesOf(const CheckedImage& copy, const CheckedImage& fi
                 }
                 if (SUCCEEDED(hr)) hr = FileHoldsText(copyBytes, fileBytes);
                 return hr == S_OK;
+            };
+            // Streams the storage code wrote anew first: a note that differs is found early.
+            std::vector<std::pair<size_t, size_t>> unmoved;
+            copy.ForEachRootStream([&](size_t index) {
+                if (!copy.NameStartsWith(index, "I_")) return true;
+                const size_t there = copy.SamePlaceIn(index, file);
+                if (there != CheckedImage::kNoStreamIndex) {
+                    unmoved.push_back({index, there});
+                    return true;
+                }
+                return compare(index, CheckedImage::kNoStreamIndex);
             });
+            for (size_t i = 0; hr == S_OK && i < unmoved.size(); ++i) compare(unmoved[i].first, unmoved[i].second);
             *holds = hr == S_OK;
             return FAILED(hr) ? hr : S_OK;
         }

@@ -389,11 +389,13 @@ TEST(CheckedImage, ReadsEveryStreamAsTheStorageCodeWroteIt) {
     ASSERT_EQ(S_OK, inMemory.Check(image));
     for (const CheckedImage* checked : {&onDisk, &inMemory}) {
         std::vector<std::wstring> keys;
-        checked->ForEachRootStream([&](const std::wstring& key, size_t) {
-            keys.push_back(key);
+        checked->ForEachRootStream([&](size_t index) {
+            keys.push_back(checked->KeyAt(index));
             return true;
         });
         EXPECT_EQ(streams.size(), keys.size());
+        for (const auto& stream : streams)
+            EXPECT_EQ(1, std::count(keys.begin(), keys.end(), CompoundFileReader::NameKey(stream.first)));
         for (const auto& stream : streams) {
             SCOPED_TRACE(stream.second.size());
             std::string bytes;

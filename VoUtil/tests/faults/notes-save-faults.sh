@@ -214,9 +214,16 @@ chattr -i "$folder"
 # process ends without closing the notes, so the copy as last saved stays beside the file.
 # The next open reads the later save, and the file stays what that save wrote: the journal
 # of the earlier write is never written over it.
+# The journal lives only while the file is written: when the watcher's stop falls after
+# the write (the journal already gone), the case is laid out again, up to five rounds.
 folder="$work/stale-journal"
-long=24000000
-run_case stale-journal "$folder/h.vrsn" "
+long=64000000
+failed_before=$failures
+for round in 1 2 3 4 5; do
+  chattr -R -i "$folder" 2>/dev/null
+  rm -rf "$folder"
+  failures=$failed_before
+  run_case stale-journal "$folder/h.vrsn" "
 create NOTES Mine -> 0x00000000
 add Abraham -> 1
 fill 1 $long x -> 0x00000000
@@ -239,7 +246,10 @@ end -> done
 " linked "ln h.vrsn hlink.vrsn" \
   armed "watch_then create,moved_to . '\.journal\$' 'chattr +i h.vrsn.*journal'" \
   saved "cmp -s h.vrsn h.vrsn.*journal && rm hlink.vrsn" \
-  later "[ -e h.vrsn.bak ] && cp h.vrsn later-save"
+  later "[ -e h.vrsn.bak ] && cp h.vrsn later-save" > "$work/laid-out"
+  grep -q "^FAIL stale-journal: saved: " "$work/laid-out" || break
+done
+if grep -q '^ok' "$work/laid-out"; then sed "1s/\$/ (in round $round)/" "$work/laid-out"; else cat "$work/laid-out"; fi
 run_case stale-journal-reopened "$folder/h.vrsn" "
 open NOTES -> succeeded
 text 1 -> 2 Z1
