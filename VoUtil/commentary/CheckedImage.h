@@ -20,6 +20,10 @@ public:
     // The same over the bytes of an image in memory, which must outlive this object.
     HRESULT Check(const StorageImage& image);
     bool Readable() const { return static_cast<bool>(reader_); }
+    void Clear() {
+        reader_.reset();
+        file_.Reset();
+    }
     // As CompoundFileReader's; E_UNEXPECTED, or nothing, when not readable.
     HRESULT ReadStream(const std::wstring& name, ULONG maxSize, std::string* bytes) const;
     HRESULT ReadStreamByKey(const std::wstring& key, ULONG maxSize, std::string* bytes) const;

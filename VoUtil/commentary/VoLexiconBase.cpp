@@ -368,6 +368,7 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
     if (!readOnly) hr = unfinished.Resolve();
     if (SUCCEEDED(hr)) hr = LoadFile(readOnly != VARIANT_FALSE, !unfinished.InDoubt());
     if (!readOnly) hr = TellUnsavedNotes(target, unfinished, hr);
+    loaded_.Clear();
     if (FAILED(hr)) Unload();
     return hr;
 }
@@ -391,15 +392,22 @@ HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
         }
         return hr;
     }
-    // A file whose structure is damaged is refused before the storage code sees it. One
-    // that cannot be read now (another program holds it) is checked as its copy.
-    hr = CheckCompoundFile(path_.c_str());
+    // A file whose structure is damaged is refused before the storage code sees it: one to
+    // write is checked as it is read into memory (OpenSaved), one to read on disk, and one
+    // that cannot be read now (another program holds it) as its copy. One that reads well
+    // but whose directory the storage code could not rewrite without damage is opened for
+    // reading only, and the caller is told why.
+    bool unsafeNames = false;
+    openMode_ = readOnly ? kReadOnlyMode : kReadWriteMode;
+    hr = openMode_ == kReadWriteMode ? OpenSaved(storage.Put(), &unsafeNames) : S_FALSE;
     if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) return hr;
-    // One that reads well but whose directory the storage code could not rewrite without
-    // damage is opened for reading only, and the caller is told why.
-    const bool unsafeNames = hr == STG_E_INVALIDNAME;
-    openMode_ = readOnly || unsafeNames ? kReadOnlyMode : kReadWriteMode;
-    hr = OpenSaved(storage.Put());
+    if (hr == S_FALSE) {
+        openMode_ = kReadOnlyMode;
+        hr = CheckCompoundFile(path_.c_str());
+        if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) return hr;
+        unsafeNames = unsafeNames || hr == STG_E_INVALIDNAME;
+        hr = StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+    }
     if (FAILED(hr)) {
         // When the copy cannot be read either, the reason the file itself could not be
         // opened is the one the caller needs.
@@ -418,21 +426,29 @@ HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
 // file is first read whole into the image a save starts from, and the storage must be over
 // the very bytes read: a file replaced between the two is read again. A file that cannot be
 // read into the image opens for reading only.
-HRESULT VoLexiconBase::OpenSaved(IStorage** out) {
+HRESULT VoLexiconBase::OpenSaved(IStorage** out, bool* unsafeNames) {
     constexpr int kAttempts = 3;
-    for (int attempt = 1; openMode_ == kReadWriteMode && attempt <= kAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (FAILED(saved_.Read(path_, &stamp_))) break;
+        const HRESULT check = loaded_.Check(saved_);
+        if (check == STG_E_DOCFILECORRUPT || check == STG_E_FILEALREADYEXISTS || check == STG_E_INVALIDNAME) {
+            loaded_.Clear();
+            saved_.Clear();
+            *unsafeNames = check == STG_E_INVALIDNAME;
+            return *unsafeNames ? S_FALSE : check;
+        }
         ComPtr<IStorage> storage;
-        const HRESULT hr = StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
+        const HRESULT hr =
+            FAILED(check) ? check : StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, storage.Put());
         if (FAILED(hr)) break;
         if (ReadFileStamp(path_) == stamp_) {
             *out = storage.Detach();
             return S_OK;
         }
     }
+    loaded_.Clear();
     saved_.Clear();
-    openMode_ = kReadOnlyMode;
-    return StgOpenStorage(path_.c_str(), nullptr, openMode_, nullptr, 0, out);
+    return S_FALSE;
 }
 
 // A save starts from a copy in memory of the file as last saved, writes what changed since
@@ -567,17 +583,16 @@ HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const Unfini
     std::wstring list;
     const HRESULT told = NoThrow([&] {
         const auto name = [&](const std::wstring& path) { list += (list.empty() ? L"" : L"\n") + path; };
-        // The file as read, to compare copies with, read when first needed; where it is not
-        // readable, every copy may hold notes it lacks.
-        CheckedImage file;
-        bool fileRead = !SUCCEEDED(opened);
+        // The file as read, to compare copies with: checked as it was read for writing, else
+        // read when first needed; where it is not readable, every copy may hold notes it lacks.
+        CheckedImage& file = loaded_;
+        bool fileRead = !SUCCEEDED(opened) || file.Readable();
         const auto readable = [&] {
             if (!fileRead) {
                 fileRead = true;
-                if (saved_.HasBytes()) file.Check(saved_);
-                else file.Open(path_);
+                file.Open(path_);
             }
-            return file.Readable();
+            return SUCCEEDED(opened) && file.Readable();
         };
         // Whether a copy holds notes the file lacks: one that is no sound compound file holds
         // no notes that can be read, and one that cannot be compared may.
@@ -605,6 +620,7 @@ HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const Unfini
             if (lacks(copy)) name(copy);
         return S_OK;
     });
+    loaded_.Clear();  // its reader holds no bytes of its own, and the image moves on at a save
     if (FAILED(told) && SUCCEEDED(opened)) return told;
     TellKeptCopy(list);
     return SUCCEEDED(opened) && !list.empty() ? VO_S_UNSAVEDNOTESKEPT : opened;

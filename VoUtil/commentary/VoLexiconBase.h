@@ -6,6 +6,7 @@
 #include <objidl.h>
 #include <memory>
 #include <string>
+#include "CheckedImage.h"
 #include "ComPtr.h"
 #include "FileBackup.h"
 #include "FileFacts.h"
@@ -15,7 +16,6 @@
 #include "StorageImage.h"
 #include "Unknown.h"
 
-class CheckedImage;
 class FileReplacement;
 class UnfinishedWrite;
 
@@ -93,7 +93,10 @@ protected:
 
 private:
     HRESULT LoadFile(bool readOnly, bool backup);
-    HRESULT OpenSaved(IStorage** out);
+    // Reads the file whole, checks the bytes read and opens the storage over them for writing:
+    // S_OK; the check's refusal; or S_FALSE (with unsafeNames for a directory that is not
+    // rewritten) when the file is to be opened for reading only.
+    HRESULT OpenSaved(IStorage** out, bool* unsafeNames);
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
     void TellKeptCopy(const std::wstring& copies) const;
@@ -115,6 +118,7 @@ private:
     DWORD openMode_ = 0;      // the mode Load opened the file with, for reopening after a save
     std::wstring tempCopy_;   // the copy in the temporary folder this object works on, if any
     StorageImage saved_;      // the file as last saved, in memory, while it is open for writing
+    CheckedImage loaded_;     // during an open, saved_ as read and checked
     FileBackup backup_;       // the same beside the file on disk
     FileStamp stamp_;         // the file as this commentary last read or wrote it
     bool saveUncompleted_ = false;  // a save reached the disk and SaveCompleted has not come
