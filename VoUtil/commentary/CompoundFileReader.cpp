@@ -12,7 +12,7 @@ constexpr DWORD kNoStream = 0xFFFFFFFF;
 constexpr DWORD kHeaderDifatEntries = 109;
 constexpr DWORD kMiniSectorSize = 64;
 constexpr size_t kMaxRun = 2048;  // sectors in one read
-constexpr DWORD kWindow = 1u << 20;
+constexpr DWORD kWindow = 64u << 10;
 constexpr HRESULT kCorrupt = STG_E_DOCFILECORRUPT;
 constexpr HRESULT kUnsafeNames = STG_E_INVALIDNAME;
 
