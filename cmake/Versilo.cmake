@@ -7,7 +7,7 @@
 function(versilo_add_test name)
   cmake_parse_arguments(T "DESKTOP" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} versilo_test_main GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VERSILO_TEST_DIR})
   target_compile_definitions(${name} PRIVATE VERSILO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VERSILO_BINARY_DIR="${CMAKE_BINARY_DIR}")
