@@ -299,6 +299,21 @@ bool CompoundFileReader::NameStartsWith(size_t index, const char* prefix) const 
     return true;
 }
 
+// Whether the stream at index has the key. A plain ASCII name is compared where it lies in
+// the directory: a scan of thousands of streams makes no key of each.
+bool CompoundFileReader::KeyIs(size_t index, const std::wstring& key) const {
+    const BYTE* name = Entry(rootStreams_[index].entry);
+    size_t i = 0;
+    for (; i < 32; ++i) {
+        wchar_t c = static_cast<wchar_t>(Le16(name + 2 * i));
+        if (!c) break;
+        if (c >= 0x80) return KeyAt(index) == key;
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - (L'a' - L'A'));
+        if (i >= key.size() || key[i] != c) return false;
+    }
+    return i == key.size();
+}
+
 // A few look-ups scan the list (a reader may be asked for a stream or two only); more make
 // an index by key.
 size_t CompoundFileReader::FindStream(const std::wstring& key) const {
@@ -306,7 +321,7 @@ size_t CompoundFileReader::FindStream(const std::wstring& key) const {
     IndexRootStreams();
     if (!byKeyMade_ && ++lookUps_ <= kScans) {
         for (size_t i = 0; i < rootStreams_.size(); ++i)
-            if (KeyAt(i) == key) return i;
+            if (KeyIs(i, key)) return i;
         return kNoStreamIndex;
     }
     if (!byKeyMade_) {

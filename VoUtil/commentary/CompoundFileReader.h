@@ -67,6 +67,7 @@ private:
     // none of it.
     void IndexRootStreams() const;
     size_t FindStream(const std::wstring& key) const;
+    bool KeyIs(size_t index, const std::wstring& key) const;
     const BYTE* Entry(DWORD i) const { return &dir_[i * 128]; }
     BYTE Type(DWORD i) const { return Entry(i)[66]; }
 

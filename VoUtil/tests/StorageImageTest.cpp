@@ -372,7 +372,10 @@ TEST(CheckedImage, ReadsEveryStreamAsTheStorageCodeWroteIt) {
     TempDir dir;
     const std::string file = dir.File("streams.vrsn");
     const size_t sizes[] = {0, 1, 63, 64, 65, 511, 512, 4095, 4096, 4097, 70000};
-    std::vector<std::pair<std::wstring, std::string>> streams;
+    // The first few look-ups scan the streams, later ones go by an index: plain names first,
+    // one the start of the other, so that the scan meets both kinds of name.
+    std::vector<std::pair<std::wstring, std::string>> streams = {{L"i_Plain", Pattern(100, 20)},
+                                                                 {L"I_PLAINER", Pattern(5000, 21)}};
     for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i)
         streams.push_back({L"I_Str\u00f8m " + std::to_wstring(sizes[i]), Pattern(sizes[i], static_cast<int>(i))});
     {
@@ -412,6 +415,13 @@ TEST(CheckedImage, ReadsEveryStreamAsTheStorageCodeWroteIt) {
         EXPECT_EQ(STG_E_FILENOTFOUND, checked->ReadStream(L"I_Annen", 1u << 20, &bytes));
         EXPECT_EQ(E_FAIL, checked->ReadStream(L"I_Str\u00f8m 70000", 69999, &bytes));
     }
+    CheckedImage scanned;
+    ASSERT_EQ(S_OK, scanned.Check(image));
+    std::string bytes;
+    EXPECT_EQ(S_OK, scanned.ReadStream(L"I_STR\u00d8M 4097", 1u << 20, &bytes));
+    EXPECT_TRUE(bytes == Pattern(4097, 9));
+    EXPECT_EQ(STG_E_FILENOTFOUND, scanned.ReadStream(L"I_PLAI", 1u << 20, &bytes));
+    EXPECT_EQ(STG_E_FILENOTFOUND, scanned.ReadStream(L"I_PLAINEST", 1u << 20, &bytes));
     // A damaged file is not read at all.
     std::string damaged = ReadWholeFile(file);
     damaged.resize(damaged.size() / 2);
