@@ -366,16 +366,18 @@ HRESULT STDMETHODCALLTYPE VoLexiconBase::Load(LPCOLESTR path, DWORD mode) {
     const std::wstring target = SUCCEEDED(ReadFileFacts(path_, &facts)) ? facts.target : path_;
     UnfinishedWrite unfinished(target, path_);
     if (!readOnly) hr = unfinished.Resolve();
-    if (SUCCEEDED(hr)) hr = LoadFile(readOnly != VARIANT_FALSE, !unfinished.InDoubt());
-    if (!readOnly) hr = TellUnsavedNotes(target, unfinished, hr);
-    loaded_.Clear();
+    // The file as read for writing and checked, to compare kept copies with; over saved_'s
+    // bytes, so it lives no longer than the open.
+    CheckedImage loaded;
+    if (SUCCEEDED(hr)) hr = LoadFile(readOnly != VARIANT_FALSE, !unfinished.InDoubt(), &loaded);
+    if (!readOnly) hr = TellUnsavedNotes(target, unfinished, hr, loaded);
     if (FAILED(hr)) Unload();
     return hr;
 }
 
 // Opens the file at path_ (creating a missing one of a writable kind), reads it and keeps
 // its storage. backup: whether the file may be copied as the file as last saved.
-HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
+HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup, CheckedImage* loaded) {
     ComPtr<IStorage> storage;
     HRESULT hr = S_OK;
     if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -399,7 +401,7 @@ HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
     // reading only, and the caller is told why.
     bool unsafeNames = false;
     openMode_ = readOnly ? kReadOnlyMode : kReadWriteMode;
-    hr = openMode_ == kReadWriteMode ? OpenSaved(storage.Put(), &unsafeNames) : S_FALSE;
+    hr = openMode_ == kReadWriteMode ? OpenSaved(storage.Put(), &unsafeNames, loaded) : S_FALSE;
     if (hr == STG_E_DOCFILECORRUPT || hr == STG_E_FILEALREADYEXISTS) return hr;
     if (hr == S_FALSE) {
         openMode_ = kReadOnlyMode;
@@ -426,13 +428,13 @@ HRESULT VoLexiconBase::LoadFile(bool readOnly, bool backup) {
 // file is first read whole into the image a save starts from, and the storage must be over
 // the very bytes read: a file replaced between the two is read again. A file that cannot be
 // read into the image opens for reading only.
-HRESULT VoLexiconBase::OpenSaved(IStorage** out, bool* unsafeNames) {
+HRESULT VoLexiconBase::OpenSaved(IStorage** out, bool* unsafeNames, CheckedImage* loaded) {
     constexpr int kAttempts = 3;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (FAILED(saved_.Read(path_, &stamp_))) break;
-        const HRESULT check = loaded_.Check(saved_);
+        const HRESULT check = loaded->Check(saved_);
         if (check == STG_E_DOCFILECORRUPT || check == STG_E_FILEALREADYEXISTS || check == STG_E_INVALIDNAME) {
-            loaded_.Clear();
+            loaded->Clear();
             saved_.Clear();
             *unsafeNames = check == STG_E_INVALIDNAME;
             return *unsafeNames ? S_FALSE : check;
@@ -446,7 +448,7 @@ HRESULT VoLexiconBase::OpenSaved(IStorage** out, bool* unsafeNames) {
             return S_OK;
         }
     }
-    loaded_.Clear();
+    loaded->Clear();
     saved_.Clear();
     return S_FALSE;
 }
@@ -579,13 +581,12 @@ void VoLexiconBase::TellKeptCopy(const std::wstring& copies) const {
 }
 
 HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const UnfinishedWrite& unfinished,
-                                        HRESULT opened) {
+                                        HRESULT opened, CheckedImage& file) {
     std::wstring list;
     const HRESULT told = NoThrow([&] {
         const auto name = [&](const std::wstring& path) { list += (list.empty() ? L"" : L"\n") + path; };
         // The file as read, to compare copies with: checked as it was read for writing, else
         // read when first needed; where it is not readable, every copy may hold notes it lacks.
-        CheckedImage& file = loaded_;
         bool fileRead = !SUCCEEDED(opened) || file.Readable();
         const auto readable = [&] {
             if (!fileRead) {
@@ -620,7 +621,6 @@ HRESULT VoLexiconBase::TellUnsavedNotes(const std::wstring& target, const Unfini
             if (lacks(copy)) name(copy);
         return S_OK;
     });
-    loaded_.Clear();  // its reader holds no bytes of its own, and the image moves on at a save
     if (FAILED(told) && SUCCEEDED(opened)) return told;
     TellKeptCopy(list);
     return SUCCEEDED(opened) && !list.empty() ? VO_S_UNSAVEDNOTESKEPT : opened;

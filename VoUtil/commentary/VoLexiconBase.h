@@ -6,7 +6,6 @@
 #include <objidl.h>
 #include <memory>
 #include <string>
-#include "CheckedImage.h"
 #include "ComPtr.h"
 #include "FileBackup.h"
 #include "FileFacts.h"
@@ -16,6 +15,7 @@
 #include "StorageImage.h"
 #include "Unknown.h"
 
+class CheckedImage;
 class FileReplacement;
 class UnfinishedWrite;
 
@@ -92,18 +92,21 @@ protected:
     DWORD storageMode_ = 0;
 
 private:
-    HRESULT LoadFile(bool readOnly, bool backup);
+    HRESULT LoadFile(bool readOnly, bool backup, CheckedImage* loaded);
     // Reads the file whole, checks the bytes read and opens the storage over them for writing:
     // S_OK; the check's refusal; or S_FALSE (with unsafeNames for a directory that is not
-    // rewritten) when the file is to be opened for reading only.
-    HRESULT OpenSaved(IStorage** out, bool* unsafeNames);
+    // rewritten) when the file is to be opened for reading only. *loaded is the check of the
+    // bytes read, readable only on S_OK.
+    HRESULT OpenSaved(IStorage** out, bool* unsafeNames, CheckedImage* loaded);
     HRESULT OpenTemporaryCopy(IStorage** out);
     HRESULT CheckSavedFile(const std::wstring& file) const;
     void TellKeptCopy(const std::wstring& copies) const;
     // After an open that answered opened: keeps aside the undecided journals whose notes the
     // file holds, and names in the error information the copies on disk that hold notes the
     // file lacks, and the journals that wait or stay undecided. Answers what the open answers.
-    HRESULT TellUnsavedNotes(const std::wstring& target, const UnfinishedWrite& unfinished, HRESULT opened);
+    // file: the file as checked while it was read for writing, or read here when first needed.
+    HRESULT TellUnsavedNotes(const std::wstring& target, const UnfinishedWrite& unfinished, HRESULT opened,
+                             CheckedImage& file);
     void ResumeUnsaved(const StorageImage& image, FileReplacement& replacement);
     void KeepUnsaved(const StorageImage& image, FileReplacement& replacement);
     void GoOnFromImage(const StorageImage& image);
@@ -118,7 +121,6 @@ private:
     DWORD openMode_ = 0;      // the mode Load opened the file with, for reopening after a save
     std::wstring tempCopy_;   // the copy in the temporary folder this object works on, if any
     StorageImage saved_;      // the file as last saved, in memory, while it is open for writing
-    CheckedImage loaded_;     // during an open, saved_ as read and checked
     FileBackup backup_;       // the same beside the file on disk
     FileStamp stamp_;         // the file as this commentary last read or wrote it
     bool saveUncompleted_ = false;  // a save reached the disk and SaveCompleted has not come
